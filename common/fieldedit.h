@@ -1,0 +1,25 @@
+// The one-line field editor behind every typed entry: a field of fixed width on one row,
+// always starting empty, filtering typed characters through the accepted characters.
+#pragma once
+
+#include <bitset>
+#include <string>
+#include <string_view>
+
+namespace fieldedit {
+
+using CharSet = std::bitset<256>;
+
+// Esc ends the edit like Enter.
+std::string EditField(int x, int y, int width, int bg, int fg);
+// Esc ends the program with exit code 0.
+std::string EditFieldOrQuit(int x, int y, int width, int bg, int fg);
+// Paints the field blank in fg on bg; the cursor attribute is left as it was.
+void BlankField(int x, int y, int width, int bg, int fg);
+
+// Callers install their own set before a field and reset it afterwards.
+void SetFieldChars(const CharSet& accepted);
+// Accepted characters back to every code from 32 to 255.
+void ResetFieldChars();
+
+}  // namespace fieldedit

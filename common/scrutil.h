@@ -1,0 +1,56 @@
+// Screen utilities the programs share: labels and centred text, the cursor and blink
+// switches, row painting, lines and re-colouring, shadowed windows, and the text, key,
+// date and beep helpers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace scrutil {
+
+// Label writer: attribute (fg + 16 * bg) mod 256; no cut, cursor not moved.
+void ShowText(int x, int y, int fg, int bg, std::string_view text);
+std::uint8_t ReadScreenChar(int x, int y);
+// Centred on the row through cursor text output, in fg on bg; the cursor stays after it.
+void CentreText(int row, int fg, int bg, std::string_view text);
+void HideCursor();
+void RestoreCursor();
+void BlinkOn();
+void BlinkOff();
+// Blanks the whole row in background bg; the cursor stays where it was.
+void PaintRow(int row, int bg);
+
+std::string RepeatChar(int count, char ch);  // as screen::RepeatChar, up to 255 characters
+void DrawHLine(int x1, int x2, int y, int fg, int bg, int style);
+void DrawVLine(int x, int y1, int y2, int fg, int bg, int style);
+// Writes the characters of the rectangle again with its top left at (dx, dy) in fg on bg.
+void RepaintArea(int x1, int y1, int x2, int y2, int fg, int bg, int dx, int dy);
+
+void OpenShadowedWindow(int x1, int y1, int x2, int y2, int fg, int bg, int style);
+void OpenGrowingShadowedWindow(int x1, int y1, int x2, int y2, int fg, int bg, int style);
+
+// Text utilities: ASCII letters only change case.
+std::string UpperText(std::string_view text);
+std::string LowerText(std::string_view text);
+std::string CapitaliseWords(std::string_view text);
+// An extended key comes back in one read as scan code + 128 (mod 256).
+int ReadKeyFolded();
+std::string PadText(std::string_view text, int width, char ch);
+// "Wednesday, Sep 30, 1992" at the cursor position (x, y), x at most 57.
+void ShowDate(int x, int y);
+void ErrorBeep();
+
+// Folded codes of the extended keys the programs react to.
+constexpr int KeyF1 = 187;
+constexpr int KeyHome = 199;
+constexpr int KeyUp = 200;
+constexpr int KeyPgUp = 201;
+constexpr int KeyLeft = 203;
+constexpr int KeyRight = 205;
+constexpr int KeyEnd = 207;
+constexpr int KeyDown = 208;
+constexpr int KeyPgDn = 209;
+constexpr int KeyIns = 210;
+
+}  // namespace scrutil

@@ -1,0 +1,56 @@
+#include "platform/runtime.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/device.h"
+
+namespace runtime {
+
+void EndProgram(int exitCode) { throw ProgramEnd{exitCode}; }
+
+void RunTimeError(int number, std::string_view operation, std::string_view file) {
+  std::string place(operation);
+  place += ' ';
+  place += file;
+  throw RunTimeFailure{number, std::move(place)};
+}
+
+int ErrorNumberFor(int errnoValue, int fallback) {
+  switch (errnoValue) {
+    case ENOENT: return FileNotFound;
+    case ENOTDIR: return PathNotFound;
+    case EMFILE:
+    case ENFILE: return TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return AccessDenied;
+    case ENOSPC:
+    case EDQUOT: return WriteFailed;
+    case EBADF: return FileNotOpen;
+    default: return fallback;
+  }
+}
+
+std::string ReportText(const RunTimeFailure& failure) {
+  return "Runtime error " + std::to_string(failure.number) + " at " + failure.place;
+}
+
+int RunProgram(const std::function<void()>& body) {
+  int exitCode = 0;
+  try {
+    body();
+  } catch (const ProgramEnd& end) {
+    exitCode = end.exitCode;
+  } catch (const RunTimeFailure& failure) {
+    platform::TheDevice().Release();
+    std::printf("%s\n", ReportText(failure).c_str());
+    std::fflush(stdout);
+    return failure.number;
+  }
+  platform::TheDevice().Release();
+  return exitCode;
+}
+
+}  // namespace runtime

@@ -1,0 +1,76 @@
+#include "tests/support.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "common/fieldedit.h"
+#include "common/screen.h"
+#include "common/windows.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/video.h"
+
+namespace support {
+
+std::string RowText(int y, int x1, int x2) {
+  std::string text;
+  for (int x = x1; x <= x2; ++x) text += static_cast<char>(video::CharAt(x, y));
+  return text;
+}
+
+std::uint8_t Attr(int x, int y) { return video::AttrAt(x, y); }
+std::uint8_t Char(int x, int y) { return video::CharAt(x, y); }
+
+int RunAction(const std::function<void()>& action) { return runtime::RunProgram(action); }
+
+void WriteFile(const std::string& name, const std::string& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string ReadFile(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteColourFile(int slots, const std::vector<int>& colours) {
+  std::string bytes(static_cast<std::size_t>(slots) * 24, '\0');
+  for (int k = 0; k < slots && k < static_cast<int>(colours.size()); ++k) {
+    bytes[static_cast<std::size_t>(k) * 24] = static_cast<char>(colours[k] & 0xFF);
+    bytes[static_cast<std::size_t>(k) * 24 + 1] = static_cast<char>((colours[k] >> 8) & 0xFF);
+  }
+  WriteFile("VELDCOL.ORS", bytes);
+}
+
+void ScreenTest::SetUp() {
+  device = &platform::InstallHeadless();
+  keyboard::Reset();
+  video::Reset();
+  console::Start();
+  screen::DetectDisplay();
+  windows::Start();
+  fieldedit::ResetFieldChars();
+
+  previousDirectory = std::filesystem::current_path();
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::ostringstream name;
+  name << "phonebook-" << info->test_suite_name() << "-" << info->name() << "-" << ::getpid();
+  std::string leaf = name.str();
+  std::replace(leaf.begin(), leaf.end(), '/', '_');  // parameterised test names hold slashes
+  directory = std::filesystem::temp_directory_path() / leaf;
+  std::filesystem::remove_all(directory);
+  std::filesystem::create_directories(directory);
+  std::filesystem::current_path(directory);
+}
+
+void ScreenTest::TearDown() {
+  std::filesystem::current_path(previousDirectory);
+  std::filesystem::remove_all(directory);
+}
+
+}  // namespace support
