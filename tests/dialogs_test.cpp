@@ -1,6 +1,7 @@
 #include "common/dialogs.h"
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -127,6 +128,9 @@ struct AskCase {
   bool yes;
 };
 
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const AskCase& c, std::ostream* os) { *os << c.name; }
+
 class Ask : public support::ScreenTest, public ::testing::WithParamInterface<AskCase> {};
 
 TEST_P(Ask, ReadsUntilAnAnswerKey) {
@@ -161,6 +165,9 @@ struct CriticalCase {
   bool foldedRead;
   bool cursorBack;
 };
+
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const CriticalCase& c, std::ostream* os) { *os << c.name; }
 
 class CriticalError : public Boxes, public ::testing::WithParamInterface<CriticalCase> {};
 

@@ -1,5 +1,6 @@
 #include "common/fieldedit.h"
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct EditCase {
   std::string text;
   int cursorColumn;
 };
+
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class EditFieldKeys : public support::ScreenTest, public ::testing::WithParamInterface<EditCase> {};
 
