@@ -22,7 +22,7 @@ void RunLetter(const Program& program, char letter) {
   const Action* action = FindAction(program, FoldToCapital(letter));
   if (!action) return;  // unknown letters are skipped silently
   if (action->runFirst) action->runFirst();
-  action->action();
+  if (action->action) action->action();
 }
 
 void PrintNotice(std::string_view notice) {

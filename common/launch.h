@@ -13,7 +13,7 @@ using Routine = void (*)();
 struct Action {
   char letter;       // a capital
   Routine runFirst;  // the file check, or nullptr
-  Routine action;
+  Routine action;    // nullptr while the letter only runs its check
 };
 
 struct Program {

@@ -1,6 +1,7 @@
 #include "recedit/recedit.h"
 
 #include "common/fieldedit.h"
+#include "common/phonefile.h"
 #include "common/screen.h"
 #include "common/windows.h"
 #include "platform/console.h"
@@ -11,7 +12,7 @@ const launch::Program& Program() {
   static const launch::Program program{
       "File used by VELDORIN.EXE  ",
       {console::Start, screen::DetectDisplay, windows::Start, fieldedit::ResetFieldChars},
-      {},
+      {{'A', phonefile::OpenPhoneFiles, nullptr}, {'D', phonefile::OpenPhoneFiles, nullptr}, {'E', phonefile::OpenPhoneFiles, nullptr}},
   };
   return program;
 }

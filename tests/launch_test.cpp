@@ -22,7 +22,9 @@ void EndingAction() {
 
 const launch::Program& TestProgram() {
   static const launch::Program program{
-      "notice  ", {}, {{'A', CheckFiles, Insert}, {'B', nullptr, Browse}, {'E', CheckFiles, EndingAction}}};
+      "notice  ",
+      {},
+      {{'A', CheckFiles, Insert}, {'B', nullptr, Browse}, {'C', CheckFiles, nullptr}, {'E', CheckFiles, EndingAction}}};
   return program;
 }
 
@@ -52,6 +54,7 @@ TEST_F(LaunchTest, SwitchesRunTheirKnownLettersInOrder) {
       {{"%EA"}, "check E "},          // an action that ends the program ends the frame
       {{"%E", "%A"}, "check E "},
       {{"%\xE1" "B"}, "B "},  // only a to z fold
+      {{"%cc"}, "check check "},  // a letter without its action yet runs only its check
   };
   for (const Case& c : cases) {
     calls.clear();

@@ -1,0 +1,148 @@
+#include "common/indexfile.h"
+
+#include <string>
+
+#include "common/colours.h"
+#include "common/dialogs.h"
+#include "common/screen.h"
+#include "common/scrutil.h"
+#include "common/windows.h"
+#include "platform/console.h"
+#include "platform/dosfile.h"
+
+namespace indexfile {
+namespace {
+
+constexpr std::size_t MaxKeyLength = 79;  // longer search keys and index lines are cut
+
+constexpr int White = 15, Yellow = 14, Red = 4, LightGrey = 7, Black = 0, Cyan = 3;
+
+fieldedit::CharSet LookupChars(bool withQuestionMark) {
+  fieldedit::CharSet accepted;
+  for (int code : {32, 38, 39}) accepted.set(code);
+  for (int code = '0'; code <= '9'; ++code) accepted.set(code);
+  for (int code = 'A'; code <= 'Z'; ++code) accepted.set(code);
+  for (int code = 'a'; code <= 'z'; ++code) accepted.set(code);
+  if (withQuestionMark) accepted.set('?');
+  return accepted;
+}
+
+std::string Char(int code) { return std::string(1, static_cast<char>(code)); }
+
+void PutAtCursor(int x, int y, const std::string& text) {
+  console::GotoXY(x, y);
+  console::Write(text);
+}
+
+// The framed backdrop: title, double-width border of single lines, the Esc hint.
+void DrawBackdrop(const Prompt& prompt, int colour) {
+  windows::FillArea(1, 1, 80, 25, White, colour, 0);
+  scrutil::CentreText(1, White, colour, prompt.title);
+  const std::string rule = scrutil::RepeatChar(78, '\xC4');
+  scrutil::ShowText(2, 3, Yellow, colour, rule);
+  scrutil::ShowText(2, 24, Yellow, colour, rule);
+  scrutil::DrawVLine(2, 4, 23, Yellow, colour, 1);
+  scrutil::DrawVLine(79, 4, 23, Yellow, colour, 1);
+  console::TextColor(Yellow);
+  console::TextBackground(colour);
+  PutAtCursor(2, 3, Char(218));
+  PutAtCursor(79, 3, Char(191));
+  PutAtCursor(2, 24, Char(192));
+  PutAtCursor(79, 24, Char(217));
+  scrutil::PaintRow(25, LightGrey);
+  scrutil::ShowText(2, 25, Black, LightGrey, "Esc -Return to Menu . . .");
+  scrutil::ShowText(2, 25, Red, LightGrey, "Esc");
+}
+
+// The input panel: record count on the left, the prompt below a double separator.
+void DrawInputPanel(const Prompt& prompt, phonefile::RecordNumber count) {
+  scrutil::OpenShadowedWindow(6, 6, 74, 14, Black, Cyan, 2);
+  windows::OpenWindow(8, 7, 26, 10, Yellow, Red, 1);
+  scrutil::ShowText(10, 8, Yellow, Red, "Records in file ");
+  console::TextColor(White);
+  console::TextBackground(Red);
+  PutAtCursor(14, 9, "[ " + std::to_string(count) + " ]");
+  scrutil::ShowText(37, 6, Black, Cyan, Char(203));
+  scrutil::DrawVLine(37, 7, 11, Black, Cyan, 2);
+  scrutil::ShowText(6, 12, Black, Cyan, Char(204));
+  scrutil::ShowText(74, 12, Black, Cyan, Char(185));
+  scrutil::DrawHLine(7, 72, 12, Black, Cyan, 2);  // reaches column 73, meeting the side
+  scrutil::ShowText(37, 12, Black, Cyan, Char(202));
+  scrutil::ShowText(8, 13, Yellow, Cyan, prompt.text);
+  scrutil::ShowText(prompt.enterColumn, 13, Red, Cyan, "ENTER");
+  const std::string shade = scrutil::RepeatChar(36, '\xB1');
+  scrutil::ShowText(38, 10, Black, Cyan, shade);
+  scrutil::ShowText(38, 11, Black, Cyan, shade);
+}
+
+std::string ReadLookupText(const Prompt& prompt) {
+  fieldedit::SetFieldChars(prompt.accepted);
+  std::string text = fieldedit::EditFieldOrQuit(50, 8, 20, Red, White);
+  fieldedit::ResetFieldChars();
+  return text;
+}
+
+void ReportNotFound(phonefile::DataFile& data) {
+  scrutil::PaintRow(25, LightGrey);
+  scrutil::BlinkOff();
+  windows::OpenGrowingWindow(20, 12, 60, 17, Black, Yellow, 2);
+  console::SetTextAttr(224);
+  PutAtCursor(22, 14, "This entry does not exist ...");
+  data.Close();
+  console::SetTextAttr(228);
+  PutAtCursor(33, 16, "Hit any key . . .");
+  scrutil::ReadKeyFolded();
+  scrutil::BlinkOn();
+}
+
+}  // namespace
+
+std::string IndexLine(phonefile::RecordNumber k, std::string_view lastName) {
+  return "!" + std::to_string(k) + "   !" + std::string(lastName);
+}
+
+phonefile::RecordNumber FindRecord(std::string_view text) {
+  dosfile::TextFile index(phonefile::IndexFileName);
+  if (!index.OpenRead()) dialogs::CriticalErrorBox();
+  const std::string key = ("!" + scrutil::CapitaliseWords(text)).substr(0, MaxKeyLength);
+  std::string line;
+  for (phonefile::RecordNumber number = 1; index.ReadLine(line); ++number) {
+    // A record number finds its own line first: every line whose number begins with the
+    // same digits comes after it, and no last name begins with a digit.
+    if (std::string_view(line).substr(0, MaxKeyLength).find(key) != std::string_view::npos) return number;
+  }
+  return NoMatch;
+}
+
+const Prompt& DeletePrompt() {
+  static const Prompt prompt{"D E L E T E    A    R E C O R D",
+                             "Type last name or Record No. to delete and press ENTER . . .", 57, LookupChars(false)};
+  return prompt;
+}
+
+const Prompt& EditPrompt() {
+  static const Prompt prompt{"E D I T     A     R E C O R D",
+                             "Type last name or Record No. to edit and press ENTER . . .", 55, LookupChars(false)};
+  return prompt;
+}
+
+const Prompt& SearchPrompt() {
+  static const Prompt prompt{"S E A R C H    F O R    A    R E C O R D",
+                             "Type Last name or Record No. to Search and press ENTER . . .", 57, LookupChars(true)};
+  return prompt;
+}
+
+phonefile::RecordNumber AskForRecord(const Prompt& prompt, phonefile::DataFile& data) {
+  for (;;) {
+    DrawBackdrop(prompt, colours::ReadColorSlot(15));
+    if (!data.Open()) dialogs::CriticalErrorBox();
+    const phonefile::RecordNumber count = data.RecordCount();
+    if (count == 0) dialogs::NoDataBox(10);
+    DrawInputPanel(prompt, count);
+    const phonefile::RecordNumber found = FindRecord(ReadLookupText(prompt));
+    if (found <= count) return found;
+    ReportNotFound(data);
+  }
+}
+
+}  // namespace indexfile

@@ -1,0 +1,128 @@
+#include "recedit/resort.h"
+
+#include "common/dialogs.h"
+#include "common/indexfile.h"
+#include "common/sorttable.h"
+#include "common/windows.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/runtime.h"
+#include "platform/timer.h"
+
+namespace recedit {
+namespace {
+
+// The new index is written here first and renamed over the old one when it is complete.
+constexpr std::string_view IndexScratchName = "IDXTEMP.$$$";
+
+constexpr int Blue = 1, LightGrey = 7, DarkGrey = 8, LightCyan = 11, Yellow = 14, White = 15;
+constexpr int BlinkingYellow = 142;
+
+// Opens a file the program does not test the open of: a failure is the run time's report.
+void OpenOrFail(phonefile::DataFile& file) {
+  if (!file.Open()) runtime::RunTimeError(runtime::ErrorNumberFor(file.LastError(), runtime::FileNotFound), "open", file.Name());
+}
+
+bool CanOpen(std::string_view name) {
+  phonefile::DataFile file(name);
+  return file.Open();
+}
+
+// "0" and the last name: only its first fourteen characters take part in the order.
+sorttable::SortKey LastNameKey(const phonefile::PhoneRecord& record) {
+  sorttable::SortKey key;
+  key.Assign("0" + record.LastName.Text());
+  return key;
+}
+
+sorttable::SortTable ReadKeys() {
+  phonefile::DataFile data;
+  OpenOrFail(data);
+  sorttable::SortTable table;
+  for (phonefile::RecordNumber k = 1; !data.AtEnd(); ++k) {
+    data.ReadRecord();
+    table.push_back({LastNameKey(phonefile::RecordBuffer()), k});
+  }
+  data.Close();
+  return table;
+}
+
+// Writes the records in table order to the scratch file, durable before it replaces anything.
+void WriteScratchFile(const sorttable::SortTable& table) {
+  phonefile::DataFile data;
+  OpenOrFail(data);
+  phonefile::DataFile scratch(phonefile::TempFileName);
+  scratch.Create();
+  for (const sorttable::SortEntry& entry : table) {
+    data.Seek(entry.record);
+    data.ReadRecord();
+    scratch.WriteRecord();
+  }
+  scratch.Commit();
+  scratch.Close();
+  data.Close();
+}
+
+void ShowSortingWindow() {
+  windows::FillArea(1, 1, 80, 25, DarkGrey, 0, 219);
+  windows::OpenWindow(25, 13, 55, 16, LightGrey, Blue, 2);
+  console::TextBackground(Blue);
+  console::TextColor(BlinkingYellow);
+  console::GotoXY(33, 14);
+  console::Write("Sorting files");
+}
+
+void ShowCompletedWindow() {
+  windows::OpenWindow(25, 13, 55, 16, LightGrey, Blue, 2);
+  console::TextBackground(Blue);
+  console::TextColor(LightCyan);
+  console::GotoXY(32, 14);
+  console::Write("Sorting completed.");
+  console::TextColor(White);
+  console::GotoXY(32, 15);
+  console::Write("  Press Any key ...");
+}
+
+}  // namespace
+
+void ReplaceDataFile() {
+  if (!CanOpen(phonefile::DataFileName)) console::WriteLine(" Can't Find " + std::string(phonefile::DataFileName) + ". . .");
+  if (!CanOpen(phonefile::TempFileName)) {
+    console::WriteLine(" Can't Find " + std::string(phonefile::TempFileName) + ". . .");
+    return;
+  }
+  // One atomic step: a stop at any moment leaves either the old or the new data file whole.
+  dosfile::Rename(phonefile::TempFileName, phonefile::DataFileName);
+}
+
+void RebuildIndex() {
+  phonefile::DataFile data;
+  if (!data.Open()) dialogs::CriticalErrorBox();
+  dosfile::TextFile index(IndexScratchName);
+  index.Create();
+  for (phonefile::RecordNumber k = 1; !data.AtEnd(); ++k) {
+    data.ReadRecord();
+    index.WriteLine(indexfile::IndexLine(k, phonefile::RecordBuffer().LastName.View()));
+  }
+  data.Close();
+  index.Commit();
+  index.Close();
+  dosfile::Rename(IndexScratchName, phonefile::IndexFileName);
+}
+
+void ResortByLastName() {
+  ShowSortingWindow();
+  sorttable::SortTable table = ReadKeys();
+  sorttable::ExchangeSort(table);
+  WriteScratchFile(table);
+  ReplaceDataFile();
+  timer::Delay(100);
+  RebuildIndex();
+  ShowCompletedWindow();
+  keyboard::ReadKey();
+  windows::FillArea(1, 1, 80, 24, 2, 0, 0);
+  console::TextColor(Yellow);
+  console::TextBackground(0);
+}
+
+}  // namespace recedit

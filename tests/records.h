@@ -1,0 +1,19 @@
+// Small phone books for tests: data files and index files made from last names.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/phonefile.h"
+
+namespace records {
+
+phonefile::PhoneRecord Make(std::string_view lastName, std::string_view firstName = "");
+void WriteDataFile(const std::vector<phonefile::PhoneRecord>& all);
+// Records with these last names, and the index that a re-sort would leave for them.
+void WritePhoneBook(const std::vector<std::string>& lastNames);
+std::vector<std::string> LastNamesInDataFile();
+std::vector<std::string> IndexLines();
+
+}  // namespace records

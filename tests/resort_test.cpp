@@ -1,0 +1,126 @@
+// The re-sort by last name, the index rebuild, and what a stop at any step leaves on disk.
+#include "recedit/resort.h"
+
+#include "common/indexfile.h"
+#include "platform/dosfile.h"
+#include "platform/runtime.h"
+#include "tests/records.h"
+#include "tests/support.h"
+
+namespace {
+
+using support::RowText;
+
+class ResortTest : public support::ScreenTest {
+ protected:
+  void TearDown() override {
+    dosfile::FailOperation(0);
+    support::ScreenTest::TearDown();
+  }
+  int Resort() {
+    Keys({'x'});  // "Sorting completed." waits for a key
+    return support::RunAction(recedit::ResortByLastName);
+  }
+  static std::vector<std::string> ExpectedIndex(const std::vector<std::string>& names) {
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < names.size(); ++k) lines.push_back(indexfile::IndexLine(static_cast<int>(k + 1), names[k]));
+    return lines;
+  }
+};
+
+TEST_F(ResortTest, OrdersByLastNameStablyAndRebuildsTheIndex) {
+  struct Case {
+    std::vector<std::string> before, after;
+  };
+  const std::string fourteen = "Abcdefghijklmn";
+  const Case cases[] = {
+      {{}, {}},
+      {{"Smith"}, {"Smith"}},
+      {{"Smith", "Adams", "Smith"}, {"Adams", "Smith", "Smith"}},
+      {{"Vance", "Van Dyke"}, {"Van Dyke", "Vance"}},
+      {{"AnnaBell", "AnnLee"}, {"AnnLee", "AnnaBell"}},
+      {{"Jones", ""}, {"", "Jones"}},
+      {{fourteen + "z", fourteen + "a", "Aa"}, {"Aa", fourteen + "z", fourteen + "a"}},
+  };
+  for (const Case& c : cases) {
+    records::WritePhoneBook(c.before);
+    EXPECT_EQ(Resort(), 0);
+    EXPECT_EQ(records::LastNamesInDataFile(), c.after);
+    EXPECT_EQ(records::IndexLines(), ExpectedIndex(c.after));
+    EXPECT_FALSE(dosfile::Exists(phonefile::TempFileName));
+  }
+}
+
+TEST_F(ResortTest, EqualKeysKeepTheirRecords) {
+  records::WriteDataFile({records::Make("Smith", "First"), records::Make("Adams"), records::Make("Smith", "Second")});
+  Resort();
+  const std::string bytes = support::ReadFile(std::string(phonefile::DataFileName));
+  EXPECT_LT(bytes.find("First"), bytes.find("Second"));
+}
+
+TEST_F(ResortTest, WindowsAndFinalScreen) {
+  records::WritePhoneBook({"B", "A"});
+  Keys({});
+  EXPECT_THROW(recedit::ResortByLastName(), platform::OutOfKeys);
+  EXPECT_EQ(RowText(14, 32, 49), "Sorting completed.");
+  EXPECT_EQ(support::Attr(32, 14), 0x1B);
+  EXPECT_EQ(RowText(15, 32, 50), "  Press Any key ...");
+  EXPECT_EQ(RowText(1, 1, 3), "\xDB\xDB\xDB");
+  EXPECT_EQ(device->Pauses().back(), 100);
+  Keys({'x'});
+  support::RunAction(recedit::ResortByLastName);
+  EXPECT_EQ(support::Attr(1, 1), 0x02);
+  EXPECT_EQ(support::Char(1, 1), 0);
+}
+
+TEST_F(ResortTest, SortingWindowBlinks) {
+  records::WritePhoneBook({"A"});
+  std::size_t pauses = device->ScreensAtPauses().size();
+  Resort();
+  const video::Memory& during = device->ScreensAtPauses().at(pauses);  // the 100 ms pause
+  EXPECT_EQ(during[video::CellOffset(33, 14)], 'S');
+  EXPECT_EQ(during[video::CellOffset(33, 14) + 1], 0x9E);
+}
+
+TEST_F(ResortTest, TrailingFragmentStopsWithError100) {
+  records::WritePhoneBook({"B", "A"});
+  const std::string before = support::ReadFile(std::string(phonefile::DataFileName));
+  support::WriteFile(std::string(phonefile::DataFileName), before + "frag");
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(Resort(), 100);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout().rfind("Runtime error 100 at ", 0), 0u);
+  EXPECT_EQ(support::ReadFile(std::string(phonefile::DataFileName)), before + "frag");
+}
+
+TEST_F(ResortTest, MissingFilesAreNamedAndTheSortGoesOn) {
+  support::WriteFile(std::string(phonefile::TempFileName), "");
+  recedit::ReplaceDataFile();
+  EXPECT_EQ(RowText(1, 1, 29), " Can't Find VELDOR{}.DAT. . .");
+  EXPECT_TRUE(dosfile::Exists(phonefile::DataFileName));
+  recedit::ReplaceDataFile();
+  EXPECT_EQ(RowText(2, 1, 25), " Can't Find TEMP.$$$. . .");
+}
+
+// Fails the n-th file operation of a re-sort, for every n until one run completes, and
+// checks that the data file always holds all the records in the old or the new order and
+// the index is complete.
+TEST_F(ResortTest, AStopAtAnyStepLosesNothing) {
+  const std::vector<std::string> before = {"Smith", "Adams", "Jones", "Brown"};
+  const std::vector<std::string> after = {"Adams", "Brown", "Jones", "Smith"};
+  for (int n = 1;; ++n) {
+    records::WritePhoneBook(before);
+    dosfile::FailOperation(n);
+    ::testing::internal::CaptureStdout();
+    const int code = Resort();
+    ::testing::internal::GetCapturedStdout();
+    dosfile::FailOperation(0);
+    const std::vector<std::string> names = records::LastNamesInDataFile();
+    EXPECT_TRUE(names == before || names == after) << "failing operation " << n;
+    const std::vector<std::string> index = records::IndexLines();
+    EXPECT_TRUE(index == ExpectedIndex(before) || index == ExpectedIndex(after)) << "failing operation " << n;
+    if (code == 0) break;
+    ASSERT_LT(n, 200);
+  }
+}
+
+}  // namespace
