@@ -15,6 +15,11 @@ int HeadlessDevice::ReadKey() {
   return key;
 }
 
+void HeadlessDevice::Pause(int milliseconds) {
+  pauses_.push_back(milliseconds);
+  screensAtPauses_.push_back(video::Bytes());
+}
+
 HeadlessDevice& InstallHeadless(Date today) {
   auto device = std::make_unique<HeadlessDevice>(today);
   HeadlessDevice& installed = *device;

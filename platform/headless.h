@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/video.h"
 
 namespace platform {
 
@@ -21,11 +22,13 @@ class HeadlessDevice : public Device {
   void AddKeys(const std::vector<int>& keys);
   int KeysLeft() const { return static_cast<int>(keys_.size()); }
   const std::vector<int>& Pauses() const { return pauses_; }
+  // The screen as it stood at each pause, so animations can be checked frame by frame.
+  const std::vector<video::Memory>& ScreensAtPauses() const { return screensAtPauses_; }
   int Bells() const { return bells_; }
 
   void Show() override {}
   int ReadKey() override;
-  void Pause(int milliseconds) override { pauses_.push_back(milliseconds); }
+  void Pause(int milliseconds) override;
   Date Today() override { return today_; }
   void Bell() override { ++bells_; }
   void Release() override {}
@@ -34,6 +37,7 @@ class HeadlessDevice : public Device {
   Date today_;
   std::deque<int> keys_;
   std::vector<int> pauses_;
+  std::vector<video::Memory> screensAtPauses_;
   int bells_ = 0;
 };
 

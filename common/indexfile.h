@@ -1,0 +1,38 @@
+// The name index VELDOR{}.IDX, one line per record in data-file order ("!12   !Smith"),
+// the lookup of a record by last name or number, and the record prompt built on it.
+#pragma once
+
+#include <limits>
+#include <string_view>
+
+#include "common/fieldedit.h"
+#include "common/phonefile.h"
+
+namespace indexfile {
+
+// What FindRecord answers when no line holds the search key: above every record count.
+constexpr phonefile::RecordNumber NoMatch = std::numeric_limits<phonefile::RecordNumber>::max();
+
+// The number of the first index line holding "!" and the capitalised text, or NoMatch.
+// A missing index ends the program through the critical-error box.
+phonefile::RecordNumber FindRecord(std::string_view text);
+
+// The line of record k: "!", k, three blanks, "!", the last name as stored.
+std::string IndexLine(phonefile::RecordNumber k, std::string_view lastName);
+
+// How each screen asks for a record.
+struct Prompt {
+  std::string_view title;   // centred on row 1
+  std::string_view text;    // at (8,13)
+  int enterColumn;          // where the prompt's word ENTER stands
+  fieldedit::CharSet accepted;
+};
+const Prompt& DeletePrompt();
+const Prompt& EditPrompt();
+const Prompt& SearchPrompt();
+
+// Asks until a record is found and returns its number, with `data` open on the data file.
+// Esc, a missing or empty data file and a missing index end the program.
+phonefile::RecordNumber AskForRecord(const Prompt& prompt, phonefile::DataFile& data);
+
+}  // namespace indexfile

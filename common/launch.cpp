@@ -1,0 +1,54 @@
+#include "common/launch.h"
+
+#include <cstdio>
+
+#include "platform/runtime.h"
+
+namespace launch {
+namespace {
+
+constexpr std::size_t MaxParameterLength = 255;
+
+char FoldToCapital(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
+
+const Action* FindAction(const Program& program, char letter) {
+  for (const Action& action : program.actions) {
+    if (action.letter == letter) return &action;
+  }
+  return nullptr;
+}
+
+void RunLetter(const Program& program, char letter) {
+  const Action* action = FindAction(program, FoldToCapital(letter));
+  if (!action) return;  // unknown letters are skipped silently
+  if (action->runFirst) action->runFirst();
+  action->action();
+}
+
+void PrintNotice(std::string_view notice) {
+  std::fwrite(notice.data(), 1, notice.size(), stdout);
+  std::fputs("\n", stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+void RunFrame(const Program& program, const std::vector<std::string>& parameters) {
+  for (Routine start : program.startUps) start();
+  if (parameters.empty()) {
+    PrintNotice(program.notice);
+    return;
+  }
+  for (const std::string& parameter : parameters) {
+    const std::string_view launchSwitch = std::string_view(parameter).substr(0, MaxParameterLength);
+    if (launchSwitch.empty() || launchSwitch.front() != '%') continue;
+    for (char letter : launchSwitch.substr(1)) RunLetter(program, letter);
+  }
+}
+
+int Main(const Program& program, int argc, char** argv) {
+  const std::vector<std::string> parameters(argv + 1, argv + argc);
+  return runtime::RunProgram([&] { RunFrame(program, parameters); });
+}
+
+}  // namespace launch

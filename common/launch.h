@@ -1,0 +1,32 @@
+// The launch frame every program shares: start the modules, refuse to run without a
+// parameter, run one action for every known letter of the launch switches.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace launch {
+
+using Routine = void (*)();
+
+struct Action {
+  char letter;       // a capital
+  Routine runFirst;  // the file check, or nullptr
+  Routine action;
+};
+
+struct Program {
+  std::string_view notice;         // printed when there is no parameter at all
+  std::vector<Routine> startUps;   // module starts, in order
+  std::vector<Action> actions;
+};
+
+// The frame itself, without the run time around it: returns normally when every action
+// returned (or when the notice was printed), and leaves through runtime::EndProgram otherwise.
+void RunFrame(const Program& program, const std::vector<std::string>& parameters);
+
+// The program's entry point: the frame inside the run time; returns the exit code.
+int Main(const Program& program, int argc, char** argv);
+
+}  // namespace launch

@@ -1,0 +1,3 @@
+#include "recsort/recsort.h"
+
+int main(int argc, char** argv) { return launch::Main(recsort::Program(), argc, argv); }

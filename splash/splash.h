@@ -1,0 +1,10 @@
+// The title screen.
+#pragma once
+
+#include "common/launch.h"
+
+namespace splash {
+
+const launch::Program& Program();
+
+}  // namespace splash

@@ -1,0 +1,97 @@
+// The launch frame: notices, switches, case folding, the order of checks and actions.
+#include "common/launch.h"
+
+#include "platform/runtime.h"
+#include "recedit/recedit.h"
+#include "recsort/recsort.h"
+#include "recview/recview.h"
+#include "splash/splash.h"
+#include "tests/support.h"
+
+namespace {
+
+std::string calls;
+
+void CheckFiles() { calls += "check "; }
+void Insert() { calls += "A "; }
+void Browse() { calls += "B "; }
+void EndingAction() {
+  calls += "E ";
+  runtime::EndProgram(0);
+}
+
+const launch::Program& TestProgram() {
+  static const launch::Program program{
+      "notice  ", {}, {{'A', CheckFiles, Insert}, {'B', nullptr, Browse}, {'E', CheckFiles, EndingAction}}};
+  return program;
+}
+
+class LaunchTest : public support::ScreenTest {
+ protected:
+  void SetUp() override {
+    support::ScreenTest::SetUp();
+    calls.clear();
+  }
+  int Run(const std::vector<std::string>& parameters) {
+    return support::RunAction([&] { launch::RunFrame(TestProgram(), parameters); });
+  }
+};
+
+TEST_F(LaunchTest, SwitchesRunTheirKnownLettersInOrder) {
+  struct Case {
+    std::vector<std::string> parameters;
+    std::string calls;
+  };
+  const Case cases[] = {
+      {{"%a"}, "check A "},
+      {{"%"}, ""},
+      {{"a%A"}, ""},
+      {{"%QA"}, "check A "},
+      {{"%AB", "x", "%b"}, "check A B B "},
+      {{"%AA"}, "check A check A "},  // the check runs again before every letter
+      {{"%EA"}, "check E "},          // an action that ends the program ends the frame
+      {{"%E", "%A"}, "check E "},
+      {{"%\xE1" "B"}, "B "},  // only a to z fold
+  };
+  for (const Case& c : cases) {
+    calls.clear();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Run(c.parameters), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.parameters[0];
+    EXPECT_EQ(calls, c.calls) << c.parameters[0];
+  }
+}
+
+TEST_F(LaunchTest, ALongSwitchIsCutTo255Characters) {
+  ::testing::internal::CaptureStdout();
+  Run({"%" + std::string(253, 'x') + "AA"});  // the second A is character 256
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(calls, "check A ");
+}
+
+TEST_F(LaunchTest, NoParameterPrintsTheNotice) {
+  struct Case {
+    const launch::Program& program;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {recedit::Program(), "File used by VELDORIN.EXE  \n"},
+      {recview::Program(), "File used by VELDORIN.EXE  \n"},
+      {recsort::Program(), "File used by VELDORIN.EXE \n"},
+      {splash::Program(), "Graphics file used by VELDORIN.EXE  \n"},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(support::RunAction([&] { launch::RunFrame(c.program, {}); }), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.notice);
+  }
+}
+
+TEST_F(LaunchTest, RunTimeErrorGivesItsReportAndNumber) {
+  ::testing::internal::CaptureStdout();
+  const int code = support::RunAction([] { runtime::RunTimeError(100, "read", "VELDCOL.ORS"); });
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Runtime error 100 at read VELDCOL.ORS\n");
+  EXPECT_EQ(code, 100);
+}
+
+}  // namespace
