@@ -1,0 +1,91 @@
+#include "common/phonefile.h"
+
+#include <cerrno>
+#include <limits>
+
+#include "common/colours.h"
+#include "common/dialogs.h"
+#include "platform/runtime.h"
+
+namespace phonefile {
+namespace {
+
+PhoneRecord recordBuffer{};
+
+// Only a file that is not there is created: one that exists but cannot be opened would be
+// replaced by an empty one, and the phone book lost, so the program stops instead.
+template <typename File>
+void CreateWhenMissing(File& file) {
+  if (file.LastError() != ENOENT) {
+    runtime::RunTimeError(runtime::ErrorNumberFor(file.LastError(), runtime::ReadFailed), "Open", file.Name());
+  }
+  file.Create();
+}
+
+}  // namespace
+
+void BlankAllFields(PhoneRecord& record) {
+  record.FirstName.Fill(' ');
+  record.LastName.Fill(' ');
+  record.Street.Fill(' ');
+  record.City.Fill(' ');
+  record.State.Fill(' ');
+  record.ZipCode.Fill(' ');
+  record.Telephone.Fill(' ');
+  record.Extension.Fill(' ');
+  record.Company.Fill(' ');
+  record.Memo1.Fill(' ');
+  record.Memo2.Fill(' ');
+}
+
+PhoneRecord& RecordBuffer() { return recordBuffer; }
+
+// ---- DataFile ----
+
+DataFile::DataFile(std::string_view name) : file_(name, RecordSize) {}
+
+bool DataFile::Open() { return file_.Open(); }
+
+void DataFile::Create() { file_.Create(); }
+
+RecordNumber DataFile::RecordCount() {
+  const std::int64_t records = file_.Size();
+  // More records than a RecordNumber can name (a file of over 650 GB) cannot be read.
+  if (records > std::numeric_limits<RecordNumber>::max()) {
+    runtime::RunTimeError(runtime::ReadFailed, "Size", file_.Name());
+  }
+  return static_cast<RecordNumber>(records);
+}
+
+void DataFile::Seek(RecordNumber k) { file_.Seek(std::int64_t{k} - 1); }
+
+void DataFile::ReadRecord() { file_.Read(&recordBuffer); }
+
+void DataFile::WriteRecord() { file_.Write(&recordBuffer); }
+
+bool DataFile::AtEnd() { return file_.Eof(); }
+
+void DataFile::Commit() { file_.Commit(); }
+
+void DataFile::Close() { file_.Close(); }
+
+// ---- File checks ----
+
+void OpenPhoneFiles() {
+  DataFile data;
+  if (!data.Open()) CreateWhenMissing(data);
+  dosfile::TextFile index(IndexFileName);
+  if (!index.OpenRead()) CreateWhenMissing(index);
+  data.Close();
+  index.Close();
+  if (!colours::OpenColourFile()) dialogs::CriticalErrorBox();
+}
+
+void CheckDataFile() {
+  DataFile data;
+  if (!data.Open()) dialogs::DataFileMissingBox();
+  if (data.RecordCount() == 0) dialogs::NoDataBox(16);
+  data.Close();
+}
+
+}  // namespace phonefile

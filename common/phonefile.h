@@ -1,0 +1,123 @@
+// The phone book's records and its data file VELDOR{}.DAT, the record buffer every program
+// holds, and the file checks that run before each action.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "platform/dosfile.h"
+
+namespace phonefile {
+
+inline constexpr std::string_view DataFileName = "VELDOR{}.DAT";
+inline constexpr std::string_view IndexFileName = "VELDOR{}.IDX";
+inline constexpr std::string_view ColourFileName = "VELDCOL.ORS";
+inline constexpr std::string_view TempFileName = "TEMP.$$$";
+
+// A length byte followed by room for N characters, as stored on disk. The bytes after the
+// length are not significant.
+template <std::size_t N>
+struct ShortString {
+  static_assert(N >= 1 && N <= 255);
+  static constexpr std::size_t Capacity = N;
+
+  std::uint8_t length = 0;
+  std::array<char, N> chars{};
+
+  // A damaged length byte above N still gives at most N characters.
+  std::string_view View() const { return {chars.data(), std::min<std::size_t>(length, N)}; }
+  std::string Text() const { return std::string(View()); }
+  // Cuts the text to N characters.
+  void Assign(std::string_view text) {
+    const std::size_t kept = std::min(text.size(), N);
+    std::copy_n(text.data(), kept, chars.data());
+    length = static_cast<std::uint8_t>(kept);
+  }
+  // N copies of ch.
+  void Fill(char ch) {
+    chars.fill(ch);
+    length = static_cast<std::uint8_t>(N);
+  }
+};
+
+struct PhoneRecord {
+  ShortString<10> FirstName;
+  ShortString<20> LastName;
+  ShortString<30> Street;
+  ShortString<20> City;
+  ShortString<2> State;
+  ShortString<5> ZipCode;
+  ShortString<16> Telephone;
+  ShortString<4> Extension;
+  ShortString<30> Company;
+  ShortString<78> Memo1;
+  ShortString<78> Memo2;
+};
+
+constexpr int RecordSize = 304;
+
+static_assert(std::is_trivially_copyable_v<PhoneRecord> && std::is_standard_layout_v<PhoneRecord>);
+static_assert(sizeof(PhoneRecord) == RecordSize);
+static_assert(offsetof(PhoneRecord, FirstName) == 0);
+static_assert(offsetof(PhoneRecord, LastName) == 11);
+static_assert(offsetof(PhoneRecord, Street) == 32);
+static_assert(offsetof(PhoneRecord, City) == 63);
+static_assert(offsetof(PhoneRecord, State) == 84);
+static_assert(offsetof(PhoneRecord, ZipCode) == 87);
+static_assert(offsetof(PhoneRecord, Telephone) == 93);
+static_assert(offsetof(PhoneRecord, Extension) == 110);
+static_assert(offsetof(PhoneRecord, Company) == 115);
+static_assert(offsetof(PhoneRecord, Memo1) == 146);
+static_assert(offsetof(PhoneRecord, Memo2) == 225);
+
+// Every field full of blanks, as a new record starts on the insert screen.
+void BlankAllFields(PhoneRecord& record);
+
+// The one record the program holds: reading a record replaces it, writing writes it.
+PhoneRecord& RecordBuffer();
+
+// 1-based position of a record in a file of PhoneRecords.
+using RecordNumber = std::int32_t;
+
+// A file of PhoneRecords: the data file, or the scratch file of a rewrite.
+class DataFile {
+ public:
+  explicit DataFile(std::string_view name = DataFileName);
+
+  // Opens the existing file for reading and writing at record 1; false when it cannot
+  // be opened, with the operating system's error code in LastError.
+  bool Open();
+  int LastError() const { return file_.LastError(); }
+  // Creates the file empty, replacing any file of that name.
+  void Create();
+  // Whole records only.
+  RecordNumber RecordCount();
+  // Beyond the end is allowed; the next read fails.
+  void Seek(RecordNumber k);
+  // Reads the record at the position into the record buffer and moves on by one.
+  void ReadRecord();
+  // Writes the record buffer at the position and moves on by one.
+  void WriteRecord();
+  bool AtEnd();
+  void Commit();
+  void Close();
+  const std::string& Name() const { return file_.Name(); }
+
+ private:
+  dosfile::RecordFile file_;
+};
+
+// Before every action of recedit and recview: creates a missing data or index file empty
+// and opens the colour file for the rest of the run; without a colour file the
+// critical-error box ends the program.
+void OpenPhoneFiles();
+// Before recsort's sort menu: a missing data file, or one without a record, is reported in
+// its box, which ends the program. Nothing is created.
+void CheckDataFile();
+
+}  // namespace phonefile

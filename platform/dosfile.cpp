@@ -1,0 +1,320 @@
+#include "platform/dosfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "platform/runtime.h"
+
+namespace dosfile {
+namespace {
+
+constexpr std::size_t TextBufferSize = 64 * 1024;
+constexpr mode_t NewFileMode = 0666;
+
+int operationsUntilFailure = 0;
+
+// True for the one operation chosen by FailOperation; errno is then set as a disk failure.
+bool InjectedFailure() {
+  if (operationsUntilFailure == 0) return false;
+  if (--operationsUntilFailure != 0) return false;
+  errno = EIO;
+  return true;
+}
+
+// Ends the program with the run-time error for errno; a disk failure that has no number
+// of its own counts as a failed read or write, as the operation was one or the other.
+[[noreturn]] void Fail(std::string_view operation, std::string_view name, int diskErrorNumber) {
+  runtime::RunTimeError(runtime::ErrorNumberFor(errno, diskErrorNumber), operation, name);
+}
+
+[[noreturn]] void FailNotOpen(std::string_view operation, std::string_view name) {
+  runtime::RunTimeError(runtime::FileNotOpen, operation, name);
+}
+
+// A directory is no file: reading one is refused at the open, as writing one is.
+int OpenFile(const std::string& name, int flags) {
+  const int fd = ::open(name.c_str(), flags | O_CLOEXEC, NewFileMode);
+  struct stat status {};
+  if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISDIR(status.st_mode)) return fd;
+  ::close(fd);
+  errno = EISDIR;
+  return -1;
+}
+
+// False when the operating system failed; a disk that takes no byte is full.
+bool WriteAll(int fd, const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = ::write(fd, bytes, count);
+    if (written < 0) return false;
+    if (written == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// The number of bytes read, or -1 when the operating system failed.
+ssize_t ReadUpTo(int fd, char* bytes, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::read(fd, bytes + done, count - done);
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+// A rename is durable only once the directory that holds both names is.
+bool SyncCurrentDirectory() {
+  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  const int syncError = errno;
+  ::close(fd);
+  errno = syncError;
+  return synced;
+}
+
+}  // namespace
+
+// ---- RecordFile ----
+
+RecordFile::RecordFile(std::string_view name, int recordSize)
+    : name_(name), recordSize_(static_cast<std::size_t>(recordSize)) {}
+
+RecordFile::~RecordFile() {
+  if (IsOpen()) ::close(fd_);
+}
+
+bool RecordFile::Open() {
+  if (IsOpen()) ::close(fd_);
+  fd_ = -1;
+  if (InjectedFailure()) {
+    lastError_ = errno;
+    return false;
+  }
+  fd_ = OpenFile(name_, O_RDWR);
+  if (fd_ < 0) lastError_ = errno;
+  return IsOpen();
+}
+
+void RecordFile::Create() {
+  if (IsOpen()) ::close(fd_);
+  fd_ = -1;
+  if (InjectedFailure()) Fail("Create", runtime::WriteFailed);
+  fd_ = OpenFile(name_, O_RDWR | O_CREAT | O_TRUNC);
+  if (fd_ < 0) Fail("Create", runtime::WriteFailed);
+}
+
+std::int64_t RecordFile::Size() {
+  BeginOperation("Size", runtime::ReadFailed);
+  return LengthInBytes("Size") / static_cast<std::int64_t>(recordSize_);
+}
+
+void RecordFile::Seek(std::int64_t index) {
+  BeginOperation("Seek", runtime::ReadFailed);
+  const auto size = static_cast<std::int64_t>(recordSize_);
+  if (index < 0 || index > std::numeric_limits<off_t>::max() / size) {
+    errno = EINVAL;
+    Fail("Seek", runtime::ReadFailed);
+  }
+  if (::lseek(fd_, static_cast<off_t>(index * size), SEEK_SET) < 0) Fail("Seek", runtime::ReadFailed);
+}
+
+void RecordFile::Read(void* record) {
+  BeginOperation("Read", runtime::ReadFailed);
+  const ssize_t got = ReadUpTo(fd_, static_cast<char*>(record), recordSize_);
+  if (got < 0) Fail("Read", runtime::ReadFailed);
+  if (static_cast<std::size_t>(got) < recordSize_) runtime::RunTimeError(runtime::ReadFailed, "Read", name_);
+}
+
+void RecordFile::Write(const void* record) {
+  BeginOperation("Write", runtime::WriteFailed);
+  if (!WriteAll(fd_, static_cast<const char*>(record), recordSize_)) Fail("Write", runtime::WriteFailed);
+}
+
+bool RecordFile::Eof() {
+  BeginOperation("Eof", runtime::ReadFailed);
+  const off_t position = ::lseek(fd_, 0, SEEK_CUR);
+  if (position < 0) Fail("Eof", runtime::ReadFailed);
+  return position >= LengthInBytes("Eof");
+}
+
+void RecordFile::Commit() {
+  BeginOperation("Commit", runtime::WriteFailed);
+  if (::fsync(fd_) != 0) Fail("Commit", runtime::WriteFailed);
+}
+
+void RecordFile::Close() {
+  BeginOperation("Close", runtime::WriteFailed);
+  const int result = ::close(fd_);
+  fd_ = -1;
+  if (result != 0) Fail("Close", runtime::WriteFailed);
+}
+
+void RecordFile::BeginOperation(std::string_view operation, int diskErrorNumber) const {
+  if (!IsOpen()) FailNotOpen(operation, name_);
+  if (InjectedFailure()) Fail(operation, diskErrorNumber);
+}
+
+void RecordFile::Fail(std::string_view operation, int diskErrorNumber) const {
+  dosfile::Fail(operation, name_, diskErrorNumber);
+}
+
+std::int64_t RecordFile::LengthInBytes(std::string_view operation) const {
+  struct stat status {};
+  if (::fstat(fd_, &status) != 0) Fail(operation, runtime::ReadFailed);
+  return static_cast<std::int64_t>(status.st_size);
+}
+
+// ---- TextFile ----
+
+TextFile::TextFile(std::string_view name) : name_(name) {}
+
+TextFile::~TextFile() { Release(); }
+
+bool TextFile::OpenRead() {
+  Release();
+  if (InjectedFailure()) {
+    lastError_ = errno;
+    return false;
+  }
+  fd_ = OpenFile(name_, O_RDONLY);
+  if (fd_ < 0) {
+    lastError_ = errno;
+    return false;
+  }
+  mode_ = Mode::Reading;
+  return true;
+}
+
+void TextFile::Create() {
+  Release();
+  if (InjectedFailure()) Fail("Create", runtime::WriteFailed);
+  fd_ = OpenFile(name_, O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd_ < 0) Fail("Create", runtime::WriteFailed);
+  mode_ = Mode::Writing;
+}
+
+bool TextFile::ReadLine(std::string& line) {
+  BeginOperation("ReadLine", mode_ == Mode::Reading, runtime::ReadFailed);
+  line.clear();
+  bool gotAnything = false;
+  while (readPosition_ < buffer_.size() || FillBuffer()) {
+    gotAnything = true;
+    const char* unread = buffer_.data() + readPosition_;
+    const std::size_t available = buffer_.size() - readPosition_;
+    const auto* lineFeed = static_cast<const char*>(std::memchr(unread, '\n', available));
+    if (lineFeed == nullptr) {
+      line.append(unread, available);
+      readPosition_ = buffer_.size();
+      continue;
+    }
+    const auto length = static_cast<std::size_t>(lineFeed - unread);
+    line.append(unread, length);
+    readPosition_ += length + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+  }
+  return gotAnything;
+}
+
+void TextFile::WriteLine(std::string_view text) {
+  BeginOperation("WriteLine", mode_ == Mode::Writing, runtime::WriteFailed);
+  buffer_.insert(buffer_.end(), text.begin(), text.end());
+  buffer_.push_back('\r');
+  buffer_.push_back('\n');
+  if (buffer_.size() >= TextBufferSize) WriteBuffer("WriteLine");
+}
+
+void TextFile::Commit() {
+  BeginOperation("Commit", mode_ == Mode::Writing, runtime::WriteFailed);
+  WriteBuffer("Commit");
+  if (::fsync(fd_) != 0) Fail("Commit", runtime::WriteFailed);
+}
+
+void TextFile::Close() {
+  const int diskErrorNumber = mode_ == Mode::Writing ? runtime::WriteFailed : runtime::ReadFailed;
+  BeginOperation("Close", IsOpen(), diskErrorNumber);
+  if (mode_ == Mode::Writing) WriteBuffer("Close");
+  const int result = ::close(fd_);
+  fd_ = -1;
+  mode_ = Mode::Closed;
+  buffer_.clear();
+  readPosition_ = 0;
+  if (result != 0) Fail("Close", diskErrorNumber);
+}
+
+void TextFile::BeginOperation(std::string_view operation, bool usable, int diskErrorNumber) const {
+  if (!usable) FailNotOpen(operation, name_);
+  if (InjectedFailure()) Fail(operation, diskErrorNumber);
+}
+
+void TextFile::Fail(std::string_view operation, int diskErrorNumber) const {
+  dosfile::Fail(operation, name_, diskErrorNumber);
+}
+
+bool TextFile::FillBuffer() {
+  buffer_.resize(TextBufferSize);
+  const ssize_t got = ::read(fd_, buffer_.data(), TextBufferSize);
+  if (got < 0) Fail("ReadLine", runtime::ReadFailed);
+  buffer_.resize(static_cast<std::size_t>(got));
+  readPosition_ = 0;
+  return got > 0;
+}
+
+void TextFile::WriteBuffer(std::string_view operation) {
+  if (!WriteAll(fd_, buffer_.data(), buffer_.size())) Fail(operation, runtime::WriteFailed);
+  buffer_.clear();
+}
+
+// Closes without a report; what was written is kept as far as the disk takes it.
+void TextFile::Release() {
+  if (IsOpen()) {
+    if (mode_ == Mode::Writing) WriteAll(fd_, buffer_.data(), buffer_.size());
+    ::close(fd_);
+  }
+  fd_ = -1;
+  mode_ = Mode::Closed;
+  buffer_.clear();
+  readPosition_ = 0;
+}
+
+// ---- Directory entries ----
+
+bool Exists(std::string_view name) {
+  if (InjectedFailure()) Fail("Exists", name, runtime::ReadFailed);
+  const std::string path(name);
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) return !S_ISDIR(status.st_mode);
+  if (errno == ENOENT || errno == ENOTDIR) return false;
+  Fail("Exists", name, runtime::ReadFailed);
+}
+
+void Erase(std::string_view name) {
+  if (InjectedFailure()) Fail("Erase", name, runtime::WriteFailed);
+  const std::string path(name);
+  if (::unlink(path.c_str()) != 0) Fail("Erase", name, runtime::WriteFailed);
+}
+
+void Rename(std::string_view from, std::string_view to) {
+  if (InjectedFailure()) Fail("Rename", from, runtime::WriteFailed);
+  const std::string fromPath(from);
+  const std::string toPath(to);
+  if (std::rename(fromPath.c_str(), toPath.c_str()) != 0) Fail("Rename", from, runtime::WriteFailed);
+  if (!SyncCurrentDirectory()) Fail("Rename", from, runtime::WriteFailed);
+}
+
+void FailOperation(int n) { operationsUntilFailure = n; }
+
+}  // namespace dosfile

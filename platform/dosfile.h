@@ -1,0 +1,119 @@
+// Files in the current directory as the programs use them: files of fixed-size records,
+// text files of CR LF lines, and delete, rename and existence tests.
+//
+// Only the opens of existing files report failure to the caller (as false, with the
+// operating system's error code kept in LastError). Every other operation that fails ends
+// the program with the run time's error report: 2 file not found, 3 path not found, 4 too
+// many open files, 5 access denied, 100 read failed or past the end, 101 write failed or
+// disk full, 103 file not open.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dosfile {
+
+// A file of records of one size, opened for reading and writing together. The file is
+// closed when the object goes, without a report.
+class RecordFile {
+ public:
+  RecordFile(std::string_view name, int recordSize);
+  ~RecordFile();
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  // Opens the existing file at record 0; false when it cannot be opened.
+  bool Open();
+  // The operating system's error code of the last failed Open.
+  int LastError() const { return lastError_; }
+  // Creates the file empty, replacing any file of that name, and opens it at record 0.
+  void Create();
+
+  // Whole records; a trailing fragment shorter than a record does not count.
+  std::int64_t Size();
+  // 0-based; a position beyond the end is allowed, the next read fails.
+  void Seek(std::int64_t index);
+  // Reads the record at the position and moves on by one; at or beyond the end, or
+  // when less than a whole record is left, the read fails with error 100.
+  void Read(void* record);
+  // Writes at the position (overwriting, or appending at the end) and moves on by one.
+  void Write(const void* record);
+  // True when the position is at or beyond the end of the file in bytes.
+  bool Eof();
+  // Makes what was written durable, so that a later rename of the file is too.
+  void Commit();
+  void Close();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Name() const { return name_; }
+
+ private:
+  void BeginOperation(std::string_view operation, int diskErrorNumber) const;
+  [[noreturn]] void Fail(std::string_view operation, int diskErrorNumber) const;
+  std::int64_t LengthInBytes(std::string_view operation) const;
+
+  std::string name_;
+  std::size_t recordSize_;
+  int fd_ = -1;
+  int lastError_ = 0;
+};
+
+// A text file of lines that end with carriage return and line feed, read or written from
+// the start through a buffer. The object's end closes the file; lines still in the buffer
+// are written then, without a report.
+class TextFile {
+ public:
+  explicit TextFile(std::string_view name);
+  ~TextFile();
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  // Opens the existing file for reading; false when it cannot be opened.
+  bool OpenRead();
+  int LastError() const { return lastError_; }
+  // Creates the file empty for writing, replacing any file of that name.
+  void Create();
+
+  // The next line without its CR LF (or a bare LF); false when no line is left.
+  bool ReadLine(std::string& line);
+  // Writes the text and CR LF.
+  void WriteLine(std::string_view text);
+  // Writes the buffered lines and makes the file durable.
+  void Commit();
+  void Close();
+
+  bool IsOpen() const { return fd_ >= 0; }
+  const std::string& Name() const { return name_; }
+
+ private:
+  enum class Mode { Closed, Reading, Writing };
+
+  void BeginOperation(std::string_view operation, bool usable, int diskErrorNumber) const;
+  [[noreturn]] void Fail(std::string_view operation, int diskErrorNumber) const;
+  bool FillBuffer();
+  void WriteBuffer(std::string_view operation);
+  void Release();
+
+  std::string name_;
+  int fd_ = -1;
+  Mode mode_ = Mode::Closed;
+  int lastError_ = 0;
+  std::vector<char> buffer_;
+  std::size_t readPosition_ = 0;  // next unread byte of the buffer while reading
+};
+
+// True when a file (not a directory) of that name exists.
+bool Exists(std::string_view name);
+void Erase(std::string_view name);
+// Puts `from` in the place of `to` in one step, replacing any file `to`, and makes the
+// change durable.
+void Rename(std::string_view from, std::string_view to);
+
+// For tests: the n-th file operation from now fails as the operating system reports a
+// disk failure (EIO); 0 turns this off.
+void FailOperation(int n);
+
+}  // namespace dosfile

@@ -1,0 +1,353 @@
+#include "platform/dosfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/runtime.h"
+#include "tests/filetest.h"
+#include "tests/support.h"
+
+namespace {
+
+using filetest::ReportOf;
+using support::ReadFile;
+using support::WriteFile;
+
+class DosFileTest : public filetest::FileTest {};
+
+std::string ReadRecordText(dosfile::RecordFile& file, int size) {
+  std::string record(static_cast<std::size_t>(size), '\0');
+  file.Read(record.data());
+  return record;
+}
+
+std::vector<std::string> ReadAllLines(const std::string& name) {
+  dosfile::TextFile file(name);
+  EXPECT_TRUE(file.OpenRead());
+  std::vector<std::string> lines;
+  std::string line;
+  while (file.ReadLine(line)) lines.push_back(line);
+  file.Close();
+  return lines;
+}
+
+// ---- RecordFile ----
+
+TEST_F(DosFileTest, SizeCountsWholeRecordsOnly) {
+  struct Case {
+    std::size_t bytes;
+    int recordSize;
+    std::int64_t records;
+  };
+  for (const Case& c : std::vector<Case>{{0, 304, 0}, {303, 304, 0}, {304, 304, 1}, {3 * 304 + 100, 304, 3},
+                                         {17 * 24, 24, 17}, {14 * 24 + 23, 24, 14}}) {
+    WriteFile("F.DAT", std::string(c.bytes, 'x'));
+    dosfile::RecordFile file("F.DAT", c.recordSize);
+    ASSERT_TRUE(file.Open());
+    EXPECT_EQ(file.Size(), c.records) << c.bytes << " bytes of " << c.recordSize << "-byte records";
+  }
+}
+
+TEST_F(DosFileTest, RecordsAreWrittenAndReadByPosition) {
+  dosfile::RecordFile file("F.DAT", 4);
+  file.Create();
+  EXPECT_TRUE(file.Eof());
+  file.Write("AAAA");
+  file.Write("BBBB");
+  file.Write("CCCC");
+  file.Seek(1);
+  file.Write("bbbb");  // overwrites in place
+  EXPECT_EQ(file.Size(), 3);
+  file.Close();
+  EXPECT_EQ(ReadFile("F.DAT"), "AAAAbbbbCCCC");
+
+  ASSERT_TRUE(file.Open());
+  EXPECT_FALSE(file.Eof());
+  file.Seek(2);
+  EXPECT_EQ(ReadRecordText(file, 4), "CCCC");
+  EXPECT_TRUE(file.Eof());
+  file.Seek(0);
+  EXPECT_EQ(ReadRecordText(file, 4), "AAAA");
+  EXPECT_EQ(ReadRecordText(file, 4), "bbbb");
+  file.Seek(3);
+  file.Write("DDDD");  // at the end: appends
+  EXPECT_EQ(file.Size(), 4);
+}
+
+TEST_F(DosFileTest, ReadingAtOrBeyondTheEndOrOfAFragmentFailsWith100) {
+  WriteFile("F.DAT", "AAAABB");  // one record and a fragment
+  dosfile::RecordFile file("F.DAT", 4);
+  ASSERT_TRUE(file.Open());
+  struct Case {
+    std::int64_t position;
+    bool eof;
+  };
+  // The fragment is not at the end in bytes, but it is no whole record either.
+  for (const Case& c : std::vector<Case>{{1, false}, {2, true}, {50, true}}) {
+    file.Seek(c.position);  // beyond the end is allowed
+    EXPECT_EQ(file.Eof(), c.eof) << c.position;
+    EXPECT_EQ(ReportOf([&] { ReadRecordText(file, 4); }), "Runtime error 100 at Read F.DAT") << c.position;
+  }
+}
+
+TEST_F(DosFileTest, OpenReportsWhyAFileCannotBeOpened) {
+  dosfile::RecordFile missing("NONE.DAT", 304);
+  EXPECT_FALSE(missing.Open());
+  EXPECT_EQ(missing.LastError(), ENOENT);
+  EXPECT_FALSE(std::filesystem::exists("NONE.DAT"));
+
+  std::filesystem::create_directory("DIR.DAT");
+  dosfile::RecordFile folder("DIR.DAT", 304);
+  EXPECT_FALSE(folder.Open());
+  EXPECT_EQ(folder.LastError(), EISDIR);
+
+  dosfile::TextFile text("NONE.IDX");
+  EXPECT_FALSE(text.OpenRead());
+  EXPECT_EQ(text.LastError(), ENOENT);
+  dosfile::TextFile textFolder("DIR.DAT");
+  EXPECT_FALSE(textFolder.OpenRead());
+  EXPECT_EQ(textFolder.LastError(), EISDIR);
+}
+
+TEST_F(DosFileTest, CreateReplacesAnyFileOfThatName) {
+  WriteFile("F.DAT", "old contents");
+  dosfile::RecordFile file("F.DAT", 4);
+  file.Create();
+  EXPECT_EQ(file.Size(), 0);
+  file.Close();
+  EXPECT_EQ(ReadFile("F.DAT"), "");
+}
+
+TEST_F(DosFileTest, OperationsOnAClosedFileFailWith103) {
+  dosfile::RecordFile file("F.DAT", 4);
+  char record[4] = {};
+  struct Case {
+    const char* expected;
+    std::function<void()> operation;
+  };
+  const std::vector<Case> cases = {
+      {"Runtime error 103 at Read F.DAT", [&] { file.Read(record); }},
+      {"Runtime error 103 at Write F.DAT", [&] { file.Write(record); }},
+      {"Runtime error 103 at Seek F.DAT", [&] { file.Seek(0); }},
+      {"Runtime error 103 at Size F.DAT", [&] { file.Size(); }},
+      {"Runtime error 103 at Eof F.DAT", [&] { file.Eof(); }},
+      {"Runtime error 103 at Commit F.DAT", [&] { file.Commit(); }},
+      {"Runtime error 103 at Close F.DAT", [&] { file.Close(); }},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReportOf(c.operation), c.expected);
+
+  // Closed after use, and a text file used the wrong way round.
+  file.Create();
+  file.Close();
+  EXPECT_EQ(ReportOf([&] { file.Close(); }), "Runtime error 103 at Close F.DAT");
+  dosfile::TextFile text("T.IDX");
+  text.Create();
+  std::string line;
+  EXPECT_EQ(ReportOf([&] { text.ReadLine(line); }), "Runtime error 103 at ReadLine T.IDX");
+  text.Close();
+  ASSERT_TRUE(text.OpenRead());
+  EXPECT_EQ(ReportOf([&] { text.WriteLine("x"); }), "Runtime error 103 at WriteLine T.IDX");
+}
+
+TEST_F(DosFileTest, AFullDiskFailsTheWriteWith101) {
+  dosfile::RecordFile file("/dev/full", 4);
+  ASSERT_TRUE(file.Open());
+  EXPECT_EQ(ReportOf([&] { file.Write("AAAA"); }), "Runtime error 101 at Write /dev/full");
+
+  // Text lines wait in the buffer, so the full disk shows when they are written out.
+  dosfile::TextFile text("/dev/full");
+  text.Create();
+  text.WriteLine("!1   !Smith");
+  EXPECT_EQ(ReportOf([&] { text.Close(); }), "Runtime error 101 at Close /dev/full");
+}
+
+// ---- Failure injection ----
+
+// Every file operation of one pass of a re-sort, each made to fail in turn: the program
+// ends with the run-time error of that operation.
+TEST_F(DosFileTest, EachOperationCanBeMadeToFailInTurn) {
+  WriteFile("OLD.DAT", "AAAABBBB");
+  const auto action = [] {
+    dosfile::RecordFile source("OLD.DAT", 4);
+    if (!source.Open()) runtime::EndProgram(9);  // 1
+    dosfile::RecordFile target("NEW.DAT", 4);
+    target.Create();                          // 2
+    const std::int64_t count = source.Size();  // 3
+    char record[4];
+    for (std::int64_t k = count - 1; k >= 0; --k) {
+      source.Seek(k);        // 4, 8
+      source.Read(record);   // 5, 9
+      target.Write(record);  // 6, 10
+      (void)source.Eof();    // 7, 11
+    }
+    target.Commit();  // 12
+    target.Close();   // 13
+    source.Close();   // 14
+    dosfile::TextFile index("NEW.IDX");
+    index.Create();         // 15
+    index.WriteLine("!1");  // 16
+    index.Commit();         // 17
+    index.Close();          // 18
+    if (!index.OpenRead()) runtime::EndProgram(9);  // 19
+    std::string line;
+    (void)index.ReadLine(line);  // 20
+    index.Close();               // 21
+    if (dosfile::Exists("OLD.DAT")) dosfile::Erase("OLD.DAT");  // 22, 23
+    dosfile::Rename("NEW.DAT", "OLD.DAT");                      // 24
+  };
+  const std::vector<std::string> expected = {
+      "",  // the tested open: the action sees it fail
+      "Runtime error 101 at Create NEW.DAT",   "Runtime error 100 at Size OLD.DAT",
+      "Runtime error 100 at Seek OLD.DAT",     "Runtime error 100 at Read OLD.DAT",
+      "Runtime error 101 at Write NEW.DAT",    "Runtime error 100 at Eof OLD.DAT",
+      "Runtime error 100 at Seek OLD.DAT",     "Runtime error 100 at Read OLD.DAT",
+      "Runtime error 101 at Write NEW.DAT",    "Runtime error 100 at Eof OLD.DAT",
+      "Runtime error 101 at Commit NEW.DAT",   "Runtime error 101 at Close NEW.DAT",
+      "Runtime error 101 at Close OLD.DAT",    "Runtime error 101 at Create NEW.IDX",
+      "Runtime error 101 at WriteLine NEW.IDX", "Runtime error 101 at Commit NEW.IDX",
+      "Runtime error 101 at Close NEW.IDX",    "",  // the tested open again
+      "Runtime error 100 at ReadLine NEW.IDX", "Runtime error 100 at Close NEW.IDX",
+      "Runtime error 100 at Exists OLD.DAT",   "Runtime error 101 at Erase OLD.DAT",
+      "Runtime error 101 at Rename NEW.DAT",
+  };
+  for (std::size_t n = 1; n <= expected.size(); ++n) {
+    WriteFile("OLD.DAT", "AAAABBBB");
+    dosfile::FailOperation(static_cast<int>(n));
+    std::string report;
+    int exitCode = 0;
+    try {
+      action();
+    } catch (const runtime::RunTimeFailure& failure) {
+      report = runtime::ReportText(failure);
+    } catch (const runtime::ProgramEnd& end) {
+      exitCode = end.exitCode;
+    }
+    EXPECT_EQ(report, expected[n - 1]) << "operation " << n;
+    EXPECT_EQ(exitCode, expected[n - 1].empty() ? 9 : 0) << "operation " << n;
+  }
+
+  // One more than the action has: it runs through, and the injection is used up.
+  dosfile::FailOperation(static_cast<int>(expected.size()) + 1);
+  WriteFile("OLD.DAT", "AAAABBBB");
+  EXPECT_EQ(ReportOf(action), "");
+  EXPECT_EQ(ReadFile("OLD.DAT"), "BBBBAAAA");
+}
+
+TEST_F(DosFileTest, AnInjectedOpenFailureIsADiskErrorAndHappensOnce) {
+  WriteFile("F.DAT", "AAAA");
+  dosfile::RecordFile file("F.DAT", 4);
+  dosfile::FailOperation(1);
+  EXPECT_FALSE(file.Open());
+  EXPECT_EQ(file.LastError(), EIO);
+  EXPECT_TRUE(file.Open());
+  EXPECT_EQ(ReadRecordText(file, 4), "AAAA");
+}
+
+// ---- TextFile ----
+
+TEST_F(DosFileTest, LinesAreReadWithoutTheirLineEnds) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"!1   !Smith\r\n!2   !Adams\r\n", {"!1   !Smith", "!2   !Adams"}},
+      {"unix\nlines\n", {"unix", "lines"}},
+      {"no line end at the end", {"no line end at the end"}},
+      {"\r\n\r\n", {"", ""}},
+      {"a\rb\r\n", {"a\rb"}},  // a carriage return inside a line is part of it
+      {"!3   !\r\n", {"!3   !"}},
+  };
+  for (const Case& c : cases) {
+    WriteFile("T.IDX", c.bytes);
+    EXPECT_EQ(ReadAllLines("T.IDX"), c.lines) << c.bytes;
+  }
+}
+
+TEST_F(DosFileTest, ALineEndSplitByTheReadBufferIsStillOneLineEnd) {
+  // 65,535 characters put the carriage return last in the first 64 KiB and the line feed
+  // first in the next.
+  const std::string longLine(65535, 'x');
+  WriteFile("T.IDX", longLine + "\r\n" + "next\r\n");
+  EXPECT_EQ(ReadAllLines("T.IDX"), (std::vector<std::string>{longLine, "next"}));
+}
+
+TEST_F(DosFileTest, WrittenLinesEndWithCarriageReturnAndLineFeed) {
+  dosfile::TextFile file("T.IDX");
+  file.Create();
+  file.WriteLine("!12   !Smith");
+  file.WriteLine("");
+  file.WriteLine("!13   !Van Dyke");
+  file.Close();
+  EXPECT_EQ(ReadFile("T.IDX"), "!12   !Smith\r\n\r\n!13   !Van Dyke\r\n");
+}
+
+TEST_F(DosFileTest, AHundredThousandLinesGoThroughTheBufferUnchanged) {
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 100000; ++n) lines.push_back("!" + std::to_string(n) + "   !" + std::string(n % 21, 'a'));
+  {
+    dosfile::TextFile file("T.IDX");
+    file.Create();
+    for (const std::string& line : lines) file.WriteLine(line);
+    file.Close();
+  }
+  EXPECT_EQ(ReadAllLines("T.IDX"), lines);
+}
+
+TEST_F(DosFileTest, LinesNotYetWrittenOutReachTheFileWhenTheObjectGoes) {
+  {
+    dosfile::TextFile file("T.IDX");
+    file.Create();
+    file.WriteLine("!1   !Smith");
+  }
+  EXPECT_EQ(ReadFile("T.IDX"), "!1   !Smith\r\n");
+}
+
+// ---- Directory entries ----
+
+TEST_F(DosFileTest, ExistsAndErase) {
+  WriteFile("F.DAT", "x");
+  std::filesystem::create_directory("DIR.DAT");
+  EXPECT_TRUE(dosfile::Exists("F.DAT"));
+  EXPECT_FALSE(dosfile::Exists("NONE.DAT"));
+  EXPECT_FALSE(dosfile::Exists("DIR.DAT"));  // a directory is not a file
+
+  dosfile::Erase("F.DAT");
+  EXPECT_FALSE(std::filesystem::exists("F.DAT"));
+  EXPECT_EQ(ReportOf([] { dosfile::Erase("F.DAT"); }), "Runtime error 2 at Erase F.DAT");
+}
+
+TEST_F(DosFileTest, RenameReplacesTheTargetInOneStep) {
+  WriteFile("TEMP.$$$", "new records");
+  WriteFile("VELDOR{}.DAT", "old records");
+  struct stat before {};
+  ASSERT_EQ(::stat("TEMP.$$$", &before), 0);
+  // A reader that has the old file open keeps reading it: the name was moved over to the
+  // new file, the old one was neither truncated nor rewritten.
+  const int oldReader = ::open("VELDOR{}.DAT", O_RDONLY);
+  ASSERT_GE(oldReader, 0);
+
+  dosfile::Rename("TEMP.$$$", "VELDOR{}.DAT");
+
+  struct stat after {};
+  ASSERT_EQ(::stat("VELDOR{}.DAT", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_FALSE(std::filesystem::exists("TEMP.$$$"));
+  EXPECT_EQ(ReadFile("VELDOR{}.DAT"), "new records");
+  char old[11] = {};
+  EXPECT_EQ(::read(oldReader, old, sizeof old), 11);
+  EXPECT_EQ(std::string(old, sizeof old), "old records");
+  ::close(oldReader);
+
+  EXPECT_EQ(ReportOf([] { dosfile::Rename("TEMP.$$$", "VELDOR{}.DAT"); }), "Runtime error 2 at Rename TEMP.$$$");
+  EXPECT_EQ(ReadFile("VELDOR{}.DAT"), "new records");
+}
+
+}  // namespace

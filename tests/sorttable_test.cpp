@@ -1,0 +1,116 @@
+#include "common/sorttable.h"
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support.h"
+
+namespace {
+
+using sorttable::SortEntry;
+using sorttable::SortTable;
+
+SortTable TableOf(const std::vector<std::string>& keys) {
+  SortTable table;
+  for (const std::string& key : keys) {
+    SortEntry entry{};
+    entry.key.Assign(key);
+    entry.record = static_cast<phonefile::RecordNumber>(table.size() + 1);
+    table.push_back(entry);
+  }
+  return table;
+}
+
+using TableContents = std::vector<std::pair<std::string, phonefile::RecordNumber>>;
+
+TableContents ContentsOf(const SortTable& table) {
+  TableContents contents;
+  for (const SortEntry& entry : table) contents.emplace_back(entry.key.Text(), entry.record);
+  return contents;
+}
+
+// The exchange sort by the letter: count - 1 full passes over the neighbouring pairs,
+// swapping a pair whose first key is greater.
+void PlainExchangeSort(SortTable& table) {
+  for (std::size_t pass = 1; pass < table.size(); ++pass) {
+    for (std::size_t i = 0; i + 1 < table.size(); ++i) {
+      if (sorttable::KeyLess(table[i + 1].key, table[i].key)) std::swap(table[i], table[i + 1]);
+    }
+  }
+}
+
+TEST(SortTableTest, KeyOrderComparesUnsignedBytesAndPutsAPrefixFirst) {
+  struct Case {
+    std::string less, greater;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"AnnLee", "AnnaBell"},  // capital L (76) before small a (97)
+           {"Van Dyke", "Vance"},   // the blank (32) before small c (99)
+           {"Smith", "Smithers"},   // a prefix first
+           {"", "A"},
+           {"10Jones", "9Adams"},   // no numeric comparison
+           {"Zoe", "\x80mile"},     // a byte above 127 after every ASCII letter
+           {"0", "0Adams"},         // an empty last name's key first
+       }) {
+    SortEntry less{}, greater{};
+    less.key.Assign(c.less);
+    greater.key.Assign(c.greater);
+    EXPECT_TRUE(sorttable::KeyLess(less.key, greater.key)) << c.less << " < " << c.greater;
+    EXPECT_FALSE(sorttable::KeyLess(greater.key, less.key)) << c.less << " < " << c.greater;
+  }
+  SortEntry same{};
+  same.key.Assign("Smith");
+  EXPECT_FALSE(sorttable::KeyLess(same.key, same.key));
+}
+
+TEST(SortTableTest, SortsIntoKeyOrderKeepingEqualKeysInFileOrder) {
+  struct Case {
+    std::vector<std::string> keys;
+    TableContents sorted;
+  };
+  const std::vector<Case> cases = {
+      {{}, {}},
+      {{"Smith"}, {{"Smith", 1}}},
+      {{"Smith", "Adams", "Smith"}, {{"Adams", 2}, {"Smith", 1}, {"Smith", 3}}},
+      {{"AnnaBell", "AnnLee"}, {{"AnnLee", 2}, {"AnnaBell", 1}}},
+      {{"Vance", "Van Dyke"}, {{"Van Dyke", 2}, {"Vance", 1}}},
+  };
+  for (const Case& c : cases) {
+    SortTable table = TableOf(c.keys);
+    sorttable::ExchangeSort(table);
+    EXPECT_EQ(ContentsOf(table), c.sorted);
+  }
+}
+
+// Keys are "0" and the last name cut to 15 characters, so names that agree in their
+// first 14 characters have equal keys and keep their order whatever follows.
+TEST(SortTableTest, NamesAgreeingInFourteenCharactersKeepTheirOrder) {
+  SortTable table = TableOf({"0Schwarzenbergerz", "0Adams", "0Schwarzenbergera", "0Schwarzenberger"});
+  sorttable::ExchangeSort(table);
+  EXPECT_EQ(ContentsOf(table),
+            (TableContents{{"0Adams", 2}, {"0Schwarzenberge", 1}, {"0Schwarzenberge", 3}, {"0Schwarzenberge", 4}}));
+}
+
+TEST(SortTableTest, GivesTheSameOrderAsThePlainExchangeSort) {
+  // Few distinct characters make equal keys and prefixes common.
+  const std::string alphabet = std::string("aAb ") + '\x80' + '\xFF';
+  std::mt19937 random(1992);
+  for (int round = 0; round < 200; ++round) {
+    const auto count = std::uniform_int_distribution<int>(0, 60)(random);
+    std::vector<std::string> keys;
+    for (int k = 0; k < count; ++k) {
+      std::string key(std::uniform_int_distribution<std::size_t>(0, 17)(random), ' ');
+      for (char& ch : key) ch = alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(random)];
+      keys.push_back(key);
+    }
+    SortTable expected = TableOf(keys);
+    PlainExchangeSort(expected);
+    SortTable sorted = TableOf(keys);
+    sorttable::ExchangeSort(sorted);
+    ASSERT_EQ(ContentsOf(sorted), ContentsOf(expected)) << "round " << round;
+  }
+}
+
+}  // namespace
