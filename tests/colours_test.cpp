@@ -12,7 +12,7 @@ namespace {
 using filetest::ReportOf;
 using support::WriteColourFile;
 
-class ColoursTest : public filetest::FileTest {};
+class ColoursTest : public support::ScreenTest {};
 
 // Slots 13 to 17 as the shell might set them.
 const std::vector<int> ShellColours = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 14, 1, 1, 15};

@@ -19,7 +19,7 @@ using filetest::ReportOf;
 using support::ReadFile;
 using support::WriteFile;
 
-class DosFileTest : public filetest::FileTest {};
+class DosFileTest : public support::ScreenTest {};
 
 std::string ReadRecordText(dosfile::RecordFile& file, int size) {
   std::string record(static_cast<std::size_t>(size), '\0');

@@ -1,13 +1,10 @@
-// What the file tests share: the report line of a run-time error, and a fixture that turns
-// injected file failures off after each test.
+// What the file tests share: the report line of a run-time error.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "platform/dosfile.h"
 #include "platform/runtime.h"
-#include "tests/support.h"
 
 namespace filetest {
 
@@ -20,13 +17,5 @@ inline std::string ReportOf(const std::function<void()>& action) {
   }
   return {};
 }
-
-class FileTest : public support::ScreenTest {
- protected:
-  void TearDown() override {
-    dosfile::FailOperation(0);
-    ScreenTest::TearDown();
-  }
-};
 
 }  // namespace filetest

@@ -22,7 +22,7 @@ using support::ReadFile;
 using support::RowText;
 using support::WriteFile;
 
-class PhoneFileTest : public filetest::FileTest {};
+class PhoneFileTest : public support::ScreenTest {};
 
 struct FieldImage {
   std::size_t offset;
@@ -332,7 +332,7 @@ TEST_F(PhoneFileTest, CheckDataFileReportsAMissingDataFileAndCreatesNothing) {
 }
 
 // An empty file, and one too short for a whole record.
-class NoDataBoxTest : public filetest::FileTest, public ::testing::WithParamInterface<std::size_t> {};
+class NoDataBoxTest : public support::ScreenTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(NoDataBoxTest, CheckDataFileShowsTheNoDataBoxLowOnTheScreen) {
   const std::size_t bytes = GetParam();

@@ -13,10 +13,6 @@ using support::RowText;
 
 class ResortTest : public support::ScreenTest {
  protected:
-  void TearDown() override {
-    dosfile::FailOperation(0);
-    support::ScreenTest::TearDown();
-  }
   int Resort() {
     Keys({'x'});  // "Sorting completed." waits for a key
     return support::RunAction(recedit::ResortByLastName);

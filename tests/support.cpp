@@ -11,6 +11,7 @@
 #include "common/screen.h"
 #include "common/windows.h"
 #include "platform/console.h"
+#include "platform/dosfile.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
@@ -69,6 +70,7 @@ void ScreenTest::SetUp() {
 }
 
 void ScreenTest::TearDown() {
+  dosfile::FailOperation(0);  // an injected failure never outlives its test
   std::filesystem::current_path(previousDirectory);
   std::filesystem::remove_all(directory);
 }
