@@ -131,7 +131,6 @@ class TerminalDevice final : public Device {
   State state_ = State::Untouched;
   bool unicode_ = false;
   colours::Mode mode_ = colours::Mode::Mono;
-  colours::Look plainLook_;  // light grey on black, shown with colour pair 0
   video::Memory shown_{};
   bool shownBlink_ = true;
   bool repaintAll_ = true;
@@ -190,9 +189,10 @@ void TerminalDevice::StartColours() {
   mode_ = colours::Choose(std::getenv("PHONEBOOK_COLOURS"), std::getenv("NO_COLOR"), available);
   if (mode_ == colours::Mode::Mono) return;
   start_color();
-  // Pair 0 is the PC's usual light grey on black, so 8 x 8 colours fit into 64 pairs.
-  plainLook_ = colours::LookFor(0x07, true, mode_);
-  assume_default_colors(plainLook_.foreground, plainLook_.background);
+  // Pair 0 keeps the terminal's own colours, which curses returns to after every update:
+  // that costs least when they are left alone. It also lets every combination of 8
+  // colours find a pair on terminals that count only 64.
+  use_default_colors();
 }
 
 void TerminalDevice::Show() {
@@ -274,7 +274,6 @@ wchar_t TerminalDevice::GlyphOf(std::uint8_t code, attr_t& attributes) const {
 
 int TerminalDevice::PairFor(const colours::Look& look) const {
   if (mode_ == colours::Mode::Mono) return 0;
-  if (look.foreground == plainLook_.foreground && look.background == plainLook_.background) return 0;
   const int pair = alloc_pair(look.foreground, look.background);
   return pair > 0 ? pair : 0;
 }
