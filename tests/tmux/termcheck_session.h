@@ -18,6 +18,8 @@ constexpr int FrameTop = 2;
 constexpr int SymbolsRow = 5;
 constexpr int FrameBottom = 8;
 constexpr int SamplesRow = 12;
+constexpr int AttributeTableRow = 14;  // attribute a at row 14 + a / 64, column 9 + a % 64
+constexpr int AttributeTableColumn = 9;
 constexpr int StatusRow = 20;
 constexpr const char* StatusStart = "key 0 codes:";
 

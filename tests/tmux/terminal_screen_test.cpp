@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -167,6 +168,108 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"TERM", "screen"}, {"PHONEBOOK_COLOURS", "direct"}},
                    {{"white on blue", {"1", "44"}}},
                    false}),
+    [](const auto& instance) { return instance.param.name; });
+
+// How a cell looks after the SGR sequences before it.
+struct CellStyle {
+  std::string foreground = "39";
+  std::string background = "49";
+  bool bold = false;
+  bool blink = false;
+
+  bool operator==(const CellStyle&) const = default;
+};
+
+void PrintTo(const CellStyle& style, std::ostream* out) {
+  *out << style.foreground << "/" << style.background << (style.bold ? " bold" : "") << (style.blink ? " blink" : "");
+}
+
+bool InRange(const std::string& parameter, int first, int last) {
+  const int number = std::atoi(parameter.c_str());
+  return number >= first && number <= last && parameter.find(';') == std::string::npos;
+}
+
+void Apply(const std::string& parameter, CellStyle& style) {
+  if (parameter.empty() || parameter == "0") style = {};
+  if (parameter == "1") style.bold = true;
+  if (parameter == "22") style.bold = false;
+  if (parameter == "5") style.blink = true;
+  if (parameter == "25") style.blink = false;
+  if (parameter.starts_with("38;") || InRange(parameter, 30, 39) || InRange(parameter, 90, 97)) {
+    style.foreground = parameter;
+  }
+  if (parameter.starts_with("48;") || InRange(parameter, 40, 49) || InRange(parameter, 100, 107)) {
+    style.background = parameter;
+  }
+}
+
+// The style of every cell of a capture with attributes; tmux carries the style over from
+// one row to the next.
+std::vector<std::vector<CellStyle>> CellStyles(const std::vector<std::string>& rows) {
+  CellStyle style;
+  std::vector<std::vector<CellStyle>> cells;
+  for (const std::string& row : rows) {
+    std::vector<CellStyle>& line = cells.emplace_back();
+    for (std::size_t at = 0; at < row.size(); ++at) {
+      if (row.compare(at, 2, "\x1b[") == 0) {
+        const std::size_t end = row.find('m', at);
+        for (const std::string& parameter : SgrParameters(row.substr(at + 2, end - at - 2))) Apply(parameter, style);
+        at = end;
+      } else if (static_cast<unsigned char>(row[at]) >= 0x20 && (row[at] & 0xC0) != 0x80) {
+        line.push_back(style);  // one cell per character, not per UTF-8 byte
+      }
+    }
+  }
+  return cells;
+}
+
+const int AnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+const int NearestXterm[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+
+CellStyle EightColours(int attr) {
+  return {"3" + std::to_string(AnsiOfPc[attr & 7]), "4" + std::to_string(AnsiOfPc[(attr >> 4) & 7]),
+          (attr & 0x08) != 0, (attr & 0x80) != 0};
+}
+
+CellStyle SixteenColours(int attr) {
+  return {((attr & 0x08) != 0 ? "9" : "3") + std::to_string(AnsiOfPc[attr & 7]),
+          "4" + std::to_string(AnsiOfPc[(attr >> 4) & 7]), false, (attr & 0x80) != 0};
+}
+
+CellStyle Xterm256Colours(int attr) {
+  return {"38;5;" + std::to_string(NearestXterm[attr & 0x0F]), "48;5;" + std::to_string(NearestXterm[(attr >> 4) & 7]),
+          false, (attr & 0x80) != 0};
+}
+
+struct AttributeTableCase {
+  std::string name;
+  std::vector<std::pair<std::string, std::string>> environment;
+  CellStyle (*expected)(int attr);
+};
+
+class TerminalAttributeTable : public ::testing::TestWithParam<AttributeTableCase> {};
+
+// The table holds all 256 attributes at once, more than some terminals have colour pairs.
+TEST_P(TerminalAttributeTable, ShowsEveryAttributeInItsColours) {
+  tmux::SessionOptions options;
+  for (const auto& [name, value] : GetParam().environment) options.environment[name] = value;
+  Session session(options);
+  ASSERT_TRUE(session.Started());
+  const std::vector<std::vector<CellStyle>> cells = CellStyles(session.Tmux().ScreenWithAttributes());
+  for (int attr = 0; attr < 256; ++attr) {
+    const std::vector<CellStyle>& row = cells.at(termcheck::AttributeTableRow - 1 + attr / 64);
+    const std::size_t column = termcheck::AttributeTableColumn - 1 + attr % 64;
+    ASSERT_LT(column, row.size());
+    EXPECT_EQ(row[column], GetParam().expected(attr)) << "attribute " << attr;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, TerminalAttributeTable,
+    ::testing::Values(AttributeTableCase{"EightColoursIn64Pairs", {{"TERM", "screen"}}, EightColours},
+                      AttributeTableCase{"EightColoursOnTheLinuxConsole", {{"TERM", "linux"}}, EightColours},
+                      AttributeTableCase{"SixteenColours", {{"PHONEBOOK_COLOURS", "16"}}, SixteenColours},
+                      AttributeTableCase{"Xterm256Colours", {}, Xterm256Colours}),
     [](const auto& instance) { return instance.param.name; });
 
 TEST(TerminalScreen, BlinkSwitchedOffBrightensTheBackground) {

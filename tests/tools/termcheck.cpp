@@ -1,6 +1,6 @@
 // A known screen for the terminal tests: a double frame, the symbols of the control codes,
-// colour samples, and a status row that shows the codes of each key read. Keys: b switches
-// blink, c shows or hides the cursor, q quits.
+// colour samples, a table of every attribute, and a status row that shows the codes of each
+// key read. Keys: b switches blink, c shows or hides the cursor, q quits.
 // With --today it only prints the date on standard output, never showing a screen.
 #include <cstdio>
 #include <cstdint>
@@ -55,6 +55,13 @@ void DrawColourSamples(int y) {
   PutText(71, y, 0x0F, "intense");
 }
 
+// Every attribute byte once: attribute a at row 14 + a / 64, column 9 + a % 64.
+void DrawAttributeTable() {
+  for (int attr = 0; attr < 256; ++attr) {
+    PutCode(9 + attr % 64, 14 + attr / 64, 'x', static_cast<std::uint8_t>(attr));
+  }
+}
+
 void DrawScreen() {
   console::SetTextAttr(0x07);
   console::ClrScr();
@@ -62,6 +69,7 @@ void DrawScreen() {
   PutText(4, 3, 0x1F, "termcheck");
   DrawControlCodeSymbols(4, 5);
   DrawColourSamples(12);
+  DrawAttributeTable();
 }
 
 void ShowCodes(int keyNumber, const std::string& codes) {
