@@ -2,6 +2,7 @@
 // the scan code.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ struct TerminalBytes {
   std::string term;
   std::vector<std::pair<std::string, std::string>> keys;  // bytes the terminal sends, codes
 };
+
+void PrintTo(const TerminalBytes& value, std::ostream* out) { *out << value.term; }
 
 class KeysByBytes : public ::testing::TestWithParam<TerminalBytes> {};
 

@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <ctime>
+#include <ostream>
 #include <string>
 
 #include "tests/tmux/termcheck_session.h"
@@ -34,11 +35,36 @@ TEST(TerminalRestore, QuittingGivesTheTerminalBack) {
   ExpectTerminalGivenBack(session.Tmux());
 }
 
+TEST(TerminalRestore, AReleasedTerminalIsTakenAgainByTheNextScreen) {
+  Session session({}, AfterShellLine);
+  ASSERT_TRUE(session.Started());
+  tmux::TmuxSession& tmux = session.Tmux();
+  tmux.SendKeys({"r"});
+  ASSERT_TRUE(tmux.WaitForText("terminal given back, type a line:"));
+  EXPECT_TRUE(tmux.WaitForText(ShellLine));
+  EXPECT_EQ(tmux.Format("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}"), "0 1 0");
+
+  tmux.SendText("typed in cooked mode");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("line: typed in cooked mode"));
+  EXPECT_TRUE(tmux.WaitForText("key 1 codes: 114"));
+  EXPECT_EQ(tmux.Format("#{alternate_on} #{keypad_cursor_flag}"), "1 1");
+  EXPECT_EQ(tmux.Row(termcheck::FrameTop + 1), " ║ termcheck                           ║");
+  EXPECT_EQ(session.Press({"F1"}, 2), "0 59");
+
+  session.Tmux().SendKeys({"q"});
+  ASSERT_TRUE(tmux.WaitForExit());
+  EXPECT_EQ(tmux.ExitCode(), 0);
+  ExpectTerminalGivenBack(tmux);
+}
+
 struct SignalCase {
   std::string name;
   int signal;
   bool exactStatus;  // a crash may go on to a sanitizer's report, which picks its own status
 };
+
+void PrintTo(const SignalCase& value, std::ostream* out) { *out << value.name; }
 
 class TerminalRestoreOnSignal : public ::testing::TestWithParam<SignalCase> {};
 
@@ -62,13 +88,17 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminalRestoreOnSignal,
                                            SignalCase{"HangUp", SIGHUP, true},
                                            SignalCase{"Abort", SIGABRT, true},
                                            SignalCase{"SegmentationFault", SIGSEGV, false},
-                                           SignalCase{"BusError", SIGBUS, false}),
+                                           SignalCase{"BusError", SIGBUS, false},
+                                           SignalCase{"FloatingPointError", SIGFPE, false},
+                                           SignalCase{"IllegalInstruction", SIGILL, false}),
                          [](const auto& instance) { return instance.param.name; });
 
 struct RedirectionCase {
   std::string name;
   std::string redirections;
 };
+
+void PrintTo(const RedirectionCase& value, std::ostream* out) { *out << value.name; }
 
 class WithoutTerminal : public ::testing::TestWithParam<RedirectionCase> {};
 

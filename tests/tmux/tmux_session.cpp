@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -90,12 +91,85 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The parameters of one SGR sequence's body ("1;38;5;231;48;2;0;0;170"), extended colours
+// kept whole: {"1", "38;5;231", "48;2;0;0;170"}.
+std::vector<std::string> SgrParameters(const std::string& body) {
+  std::istringstream numbers(body);
+  std::vector<std::string> fields;
+  for (std::string field; std::getline(numbers, field, ';');) fields.push_back(field);
+  std::vector<std::string> parameters;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    std::string parameter = fields[i];
+    if ((fields[i] == "38" || fields[i] == "48") && i + 1 < fields.size()) {
+      const std::size_t more = fields[i + 1] == "2" ? 4 : 2;
+      for (std::size_t j = 1; j <= more && i + 1 < fields.size(); ++j) parameter += ";" + fields[++i];
+    }
+    parameters.push_back(parameter);
+  }
+  return parameters;
+}
+
+bool InRange(const std::string& parameter, int first, int last) {
+  const int number = std::atoi(parameter.c_str());
+  return number >= first && number <= last && parameter.find(';') == std::string::npos;
+}
+
+void Apply(const std::string& parameter, Cell& style) {
+  struct Switch {
+    const char* on;
+    const char* off;
+    bool Cell::*flag;
+  };
+  const Switch switches[] = {
+      {"1", "22", &Cell::bold}, {"5", "25", &Cell::blink}, {"4", "24", &Cell::underline}, {"7", "27", &Cell::reverse}};
+  if (parameter.empty() || parameter == "0") style = {};
+  for (const Switch& change : switches) {
+    if (parameter == change.on) style.*change.flag = true;
+    if (parameter == change.off) style.*change.flag = false;
+  }
+  if (parameter.starts_with("38;") || InRange(parameter, 30, 39) || InRange(parameter, 90, 97)) {
+    style.foreground = parameter;
+  }
+  if (parameter.starts_with("48;") || InRange(parameter, 40, 49) || InRange(parameter, 100, 107)) {
+    style.background = parameter;
+  }
+}
+
+bool IsContinuationByte(char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; }
+
+// tmux carries the style over from one row to the next.
+std::vector<std::vector<Cell>> CellsOf(const std::vector<std::string>& rows) {
+  Cell style;
+  std::vector<std::vector<Cell>> cells;
+  for (const std::string& row : rows) {
+    std::vector<Cell>& line = cells.emplace_back();
+    for (std::size_t at = 0; at < row.size(); ++at) {
+      if (row.compare(at, 2, "\x1b[") == 0) {
+        const std::size_t end = row.find('m', at);
+        for (const std::string& parameter : SgrParameters(row.substr(at + 2, end - at - 2))) Apply(parameter, style);
+        at = end;
+      } else if (IsContinuationByte(row[at]) && !line.empty()) {
+        line.back().character += row[at];
+      } else if (static_cast<unsigned char>(row[at]) >= 0x20) {
+        line.push_back(style);
+        line.back().character = row[at];
+      }
+    }
+  }
+  return cells;
+}
+
 std::string UniqueName() {
   static std::atomic<int> counter{0};
   return "phonebook-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
 }
 
 }  // namespace
+
+void PrintTo(const Cell& cell, std::ostream* out) {
+  *out << "'" << cell.character << "' " << cell.foreground << "/" << cell.background << (cell.bold ? " bold" : "")
+       << (cell.blink ? " blink" : "") << (cell.underline ? " underline" : "") << (cell.reverse ? " reverse" : "");
+}
 
 std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -175,6 +249,8 @@ std::string TmuxSession::Row(int y) const {
 std::vector<std::string> TmuxSession::ScreenWithAttributes() const {
   return Lines(Tmux({"capture-pane", "-p", "-e", "-t", SessionName}));
 }
+
+std::vector<std::vector<Cell>> TmuxSession::Cells() const { return CellsOf(ScreenWithAttributes()); }
 
 std::string TmuxSession::Format(std::string_view format) const {
   std::string value = Tmux({"display-message", "-p", "-t", SessionName, std::string(format)});

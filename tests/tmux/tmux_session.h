@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,22 @@ struct SessionOptions {
   std::map<std::string, std::string> environment = {
       {"TERM", "tmux-256color"}, {"LC_ALL", "C.UTF-8"}, {"NO_COLOR", ""}, {"PHONEBOOK_COLOURS", ""}, {"ESCDELAY", ""}};
 };
+
+// A screen cell as tmux shows it: its character, and the colours and attributes in force,
+// the colours as SGR parameters ("39" the default, "34", "97", "38;5;19", "38;2;0;0;170").
+struct Cell {
+  std::string character = " ";
+  std::string foreground = "39";
+  std::string background = "49";
+  bool bold = false;
+  bool blink = false;
+  bool underline = false;
+  bool reverse = false;
+
+  bool operator==(const Cell&) const = default;
+};
+
+void PrintTo(const Cell& cell, std::ostream* out);
 
 class TmuxSession {
  public:
@@ -55,6 +72,8 @@ class TmuxSession {
   std::string Row(int y) const;
   // The screen rows with the escape sequences that set colours and attributes.
   std::vector<std::string> ScreenWithAttributes() const;
+  // Every cell of the screen, row by row; a row ends after its last cell that is not blank.
+  std::vector<std::vector<Cell>> Cells() const;
   // A tmux format about the pane, such as "#{cursor_x}" or "#{alternate_on}".
   std::string Format(std::string_view format) const;
 

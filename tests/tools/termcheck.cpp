@@ -1,6 +1,7 @@
 // A known screen for the terminal tests: a double frame, the symbols of the control codes,
 // colour samples, a table of every attribute, and a status row that shows the codes of each
-// key read. Keys: b switches blink, c shows or hides the cursor, q quits.
+// key read. Keys: b switches blink, c shows or hides the cursor, g rings the bell, p pauses
+// for a minute, r gives the terminal back until a line is typed, q quits.
 // With --today it only prints the date on standard output, never showing a screen.
 #include <cstdio>
 #include <cstdint>
@@ -8,14 +9,18 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/device.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
+#include "platform/speaker.h"
 #include "platform/timer.h"
 #include "platform/video.h"
 
 namespace {
 
 constexpr int StatusRow = 20;
+constexpr int LineRow = 22;
+constexpr int LongPause = 60'000;
 constexpr int HiddenCursorShape = 0x2000;
 
 void PutCode(int x, int y, std::uint8_t code, std::uint8_t attr) {
@@ -70,6 +75,7 @@ void DrawScreen() {
   DrawControlCodeSymbols(4, 5);
   DrawColourSamples(12);
   DrawAttributeTable();
+  PutText(70, 25, 0x07, "lower right");
 }
 
 void ShowCodes(int keyNumber, const std::string& codes) {
@@ -78,10 +84,30 @@ void ShowCodes(int keyNumber, const std::string& codes) {
   console::Write("key " + std::to_string(keyNumber) + " codes: " + codes);
 }
 
-void Toggle(int code) {
-  if (code == 'b') video::SetBlinkEnabled(!video::BlinkEnabled());
-  if (code == 'c') {
-    video::SetCursorShape(video::CursorVisible() ? HiddenCursorShape : video::NormalCursorShape);
+void GiveTerminalBackForALine() {
+  platform::TheDevice().Release();
+  std::printf("terminal given back, type a line: ");
+  std::fflush(stdout);
+  char line[80] = "";
+  if (std::fgets(line, sizeof line, stdin) == nullptr) line[0] = '\0';
+  std::string text(line);
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  console::GotoXY(1, LineRow);
+  console::Write("line: " + text);
+}
+
+void Act(int code) {
+  switch (code) {
+    case 'b': video::SetBlinkEnabled(!video::BlinkEnabled()); break;
+    case 'c': video::SetCursorShape(video::CursorVisible() ? HiddenCursorShape : video::NormalCursorShape); break;
+    case 'g': speaker::Bell(); break;
+    case 'p':
+      console::GotoXY(1, LineRow);
+      console::Write("pausing");
+      timer::Delay(LongPause);
+      break;
+    case 'r': GiveTerminalBackForALine(); break;
+    default: break;
   }
 }
 
@@ -93,7 +119,7 @@ void Run() {
     if (code == 'q') return;
     std::string codes = std::to_string(code);
     if (code == 0) codes += " " + std::to_string(keyboard::ReadKey());
-    Toggle(code);
+    Act(code);
     ShowCodes(keyNumber, codes);
   }
 }
