@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/colours.h"
+#include "platform/palette.h"
 #include "platform/glyphs.h"
 #include "platform/keymap.h"
 #include "platform/runtime.h"
@@ -77,7 +77,7 @@ chtype LineDrawing(glyphs::LineShape shape) {
   return ' ';
 }
 
-attr_t AttributesOf(const colours::Look& look) {
+attr_t AttributesOf(const palette::Look& look) {
   attr_t attributes = A_NORMAL;
   if (look.bold) attributes |= A_BOLD;
   if (look.blink) attributes |= A_BLINK;
@@ -120,7 +120,7 @@ class TerminalDevice final : public Device {
   bool CellChanged(int cell, const video::Memory& memory, bool blink) const;
   void PaintCell(int cell, std::uint8_t code, std::uint8_t attr, bool blink);
   wchar_t GlyphOf(std::uint8_t code, attr_t& attributes) const;
-  int PairFor(const colours::Look& look) const;
+  int PairFor(const palette::Look& look) const;
   void PlaceCursor();
   void SetCursorVisible(bool visible);
   std::vector<keymap::Input> ReadBurst();
@@ -130,7 +130,7 @@ class TerminalDevice final : public Device {
   std::FILE* output_;
   State state_ = State::Untouched;
   bool unicode_ = false;
-  colours::Mode mode_ = colours::Mode::Mono;
+  palette::Mode mode_ = palette::Mode::Mono;
   video::Memory shown_{};
   bool shownBlink_ = true;
   bool repaintAll_ = true;
@@ -186,8 +186,8 @@ void TerminalDevice::SetInputModes() {
 
 void TerminalDevice::StartColours() {
   const int available = has_colors() ? tigetnum("colors") : 0;
-  mode_ = colours::Choose(std::getenv("PHONEBOOK_COLOURS"), std::getenv("NO_COLOR"), available);
-  if (mode_ == colours::Mode::Mono) return;
+  mode_ = palette::Choose(std::getenv("PHONEBOOK_COLOURS"), std::getenv("NO_COLOR"), available);
+  if (mode_ == palette::Mode::Mono) return;
   start_color();
   // Pair 0 keeps the terminal's own colours, which curses returns to after every update:
   // that costs least when they are left alone. It also lets every combination of 8
@@ -252,7 +252,7 @@ bool TerminalDevice::CellChanged(int cell, const video::Memory& memory, bool bli
 }
 
 void TerminalDevice::PaintCell(int cell, std::uint8_t code, std::uint8_t attr, bool blink) {
-  const colours::Look look = colours::LookFor(attr, blink, mode_);
+  const palette::Look look = palette::LookFor(attr, blink, mode_);
   attr_t attributes = AttributesOf(look);
   const wchar_t text[2] = {look.blank ? L' ' : GlyphOf(code, attributes), L'\0'};
   int pair = PairFor(look);
@@ -272,8 +272,8 @@ wchar_t TerminalDevice::GlyphOf(std::uint8_t code, attr_t& attributes) const {
   return static_cast<wchar_t>(line & A_CHARTEXT);
 }
 
-int TerminalDevice::PairFor(const colours::Look& look) const {
-  if (mode_ == colours::Mode::Mono) return 0;
+int TerminalDevice::PairFor(const palette::Look& look) const {
+  if (mode_ == palette::Mode::Mono) return 0;
   const int pair = alloc_pair(look.foreground, look.background);
   return pair > 0 ? pair : 0;
 }

@@ -1,31 +1,31 @@
-#include "platform/colours.h"
+#include "platform/palette.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using colours::Look;
-using colours::Mode;
+using palette::Look;
+using palette::Mode;
 
-TEST(Colours, PcPaletteIsExact) {
+TEST(Palette, PcPaletteIsExact) {
   const int expected[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
                             0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-  for (int colour = 0; colour < 16; ++colour) EXPECT_EQ(colours::PcRgb(colour), expected[colour]) << colour;
+  for (int colour = 0; colour < 16; ++colour) EXPECT_EQ(palette::PcRgb(colour), expected[colour]) << colour;
 }
 
-TEST(Colours, Xterm256UsesTheNearestFixedEntry) {
+TEST(Palette, Xterm256UsesTheNearestFixedEntry) {
   // Worked out by hand from the 6 x 6 x 6 cube (0, 95, 135, 175, 215, 255) and the grey ramp
   // (8 + 10 n): brown's 55h green is nearest 95, light grey's AAh nearest grey 168.
   const int expected[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
-  for (int colour = 0; colour < 16; ++colour) EXPECT_EQ(colours::NearestXterm256(colour), expected[colour]) << colour;
+  for (int colour = 0; colour < 16; ++colour) EXPECT_EQ(palette::NearestXterm256(colour), expected[colour]) << colour;
 }
 
-TEST(Colours, AnsiOrderSwapsRedAndBlue) {
+TEST(Palette, AnsiOrderSwapsRedAndBlue) {
   const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
-  for (int colour = 0; colour < 16; ++colour) EXPECT_EQ(colours::AnsiIndex(colour), expected[colour]) << colour;
+  for (int colour = 0; colour < 16; ++colour) EXPECT_EQ(palette::AnsiIndex(colour), expected[colour]) << colour;
 }
 
-TEST(Colours, TerminalColourPerMode) {
+TEST(Palette, TerminalColourPerMode) {
   struct Case {
     int pc;
     Mode mode;
@@ -36,10 +36,10 @@ TEST(Colours, TerminalColourPerMode) {
       {14, Mode::Indexed256, 227},   {1, Mode::Sixteen, 4},        {12, Mode::Sixteen, 9},
       {1, Mode::Eight, 4},           {12, Mode::Eight, 1},         {4, Mode::Mono, -1},
   };
-  for (const Case& c : cases) EXPECT_EQ(colours::TerminalColour(c.pc, c.mode), c.terminal) << c.pc;
+  for (const Case& c : cases) EXPECT_EQ(palette::TerminalColour(c.pc, c.mode), c.terminal) << c.pc;
 }
 
-TEST(Colours, ModeFollowsTheTerminalUnlessChosen) {
+TEST(Palette, ModeFollowsTheTerminalUnlessChosen) {
   struct Case {
     const char* setting;
     const char* noColour;
@@ -59,7 +59,7 @@ TEST(Colours, ModeFollowsTheTerminalUnlessChosen) {
       {"256", nullptr, 8, Mode::Eight},           {"16", nullptr, 0, Mode::Mono},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(colours::Choose(c.setting, c.noColour, c.terminalColours), c.mode)
+    EXPECT_EQ(palette::Choose(c.setting, c.noColour, c.terminalColours), c.mode)
         << (c.setting ? c.setting : "(unset)") << " / " << (c.noColour ? c.noColour : "(unset)") << " / "
         << c.terminalColours;
   }
@@ -91,7 +91,7 @@ struct LookCase {
   Look look;
 };
 
-TEST(Colours, CellsLookAsOnTheirDisplay) {
+TEST(Palette, CellsLookAsOnTheirDisplay) {
   const LookCase cases[] = {
       // Colour: bit 7 blinks, or brightens the background when blink is off.
       {0x1F, true, Mode::Indexed256, Colour(231, 19)},
@@ -120,7 +120,7 @@ TEST(Colours, CellsLookAsOnTheirDisplay) {
       {0x4E, true, Mode::Mono, Mono(true, false, false, false)},
   };
   for (const LookCase& c : cases) {
-    EXPECT_EQ(colours::LookFor(static_cast<std::uint8_t>(c.attr), c.blinkEnabled, c.mode), c.look)
+    EXPECT_EQ(palette::LookFor(static_cast<std::uint8_t>(c.attr), c.blinkEnabled, c.mode), c.look)
         << std::hex << c.attr << (c.blinkEnabled ? " blink" : " bright") << " mode " << static_cast<int>(c.mode);
   }
 }

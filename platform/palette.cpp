@@ -1,10 +1,10 @@
-#include "platform/colours.h"
+#include "platform/palette.h"
 
 #include <array>
 #include <optional>
 #include <string_view>
 
-namespace colours {
+namespace palette {
 namespace {
 
 constexpr std::array<int, 16> PcPalette = {
@@ -120,4 +120,4 @@ Look LookFor(std::uint8_t attr, bool blinkEnabled, Mode mode) {
   return look;
 }
 
-}  // namespace colours
+}  // namespace palette

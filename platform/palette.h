@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace colours {
+namespace palette {
 
 // Ordered from least to most capable.
 enum class Mode { Mono, Eight, Sixteen, Indexed256, Direct };
@@ -39,4 +39,4 @@ struct Look {
 // Bit 7 of the attribute blinks when blinkEnabled, else it brightens the background.
 Look LookFor(std::uint8_t attr, bool blinkEnabled, Mode mode);
 
-}  // namespace colours
+}  // namespace palette
