@@ -35,6 +35,15 @@ TEST(TerminalRestore, QuittingGivesTheTerminalBack) {
   ExpectTerminalGivenBack(session.Tmux());
 }
 
+TEST(TerminalRestore, ExitingFromAnywhereGivesTheTerminalBack) {
+  Session session({}, AfterShellLine);
+  ASSERT_TRUE(session.Started());
+  session.Tmux().SendKeys({"x"});
+  ASSERT_TRUE(session.Tmux().WaitForExit());
+  EXPECT_EQ(session.Tmux().ExitCode(), 3);
+  ExpectTerminalGivenBack(session.Tmux());
+}
+
 TEST(TerminalRestore, AReleasedTerminalIsTakenAgainByTheNextScreen) {
   Session session({}, AfterShellLine);
   ASSERT_TRUE(session.Started());
