@@ -38,7 +38,7 @@ TEST(TerminalRestore, QuittingGivesTheTerminalBack) {
 TEST(TerminalRestore, ExitingFromAnywhereGivesTheTerminalBack) {
   Session session({}, AfterShellLine);
   ASSERT_TRUE(session.Started());
-  session.Tmux().SendKeys({"x"});
+  session.Tmux().SendKeys({"e"});
   ASSERT_TRUE(session.Tmux().WaitForExit());
   EXPECT_EQ(session.Tmux().ExitCode(), 3);
   ExpectTerminalGivenBack(session.Tmux());
