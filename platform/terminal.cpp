@@ -22,6 +22,7 @@
 #include "platform/keymap.h"
 #include "platform/runtime.h"
 #include "platform/terminal_restore.h"
+#include "platform/terminal_type.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -162,7 +163,7 @@ void TerminalDevice::RequireTerminal() const {
 void TerminalDevice::StartCurses() {
   std::setlocale(LC_CTYPE, "");
   unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  if (newterm(nullptr, output_, input_) == nullptr) {
+  if (!terminal_type::IsKnown(fileno(output_)) || newterm(nullptr, output_, input_) == nullptr) {
     terminal_restore::Disarm();
     const char* type = std::getenv("TERM");
     std::fprintf(stderr, "%s: cannot use the terminal type '%s'\n", program_invocation_short_name,

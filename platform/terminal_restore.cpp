@@ -29,6 +29,14 @@ void WriteAll(const char* bytes, std::size_t length) {
   }
 }
 
+// Once per Arm: the undo sequence, then the saved modes.
+void RestoreNow() {
+  if (!armed) return;
+  armed = 0;
+  WriteAll(undoBytes.data(), undoLength);
+  tcsetattr(terminalFd, TCSANOW, &savedModes);
+}
+
 // The signal goes on to whoever had it before: the default action, or a sanitizer's report.
 void OnFatalSignal(int signal) {
   RestoreNow();
@@ -50,8 +58,6 @@ void InstallHandlers() {
   }
 }
 
-void RestoreAtExit() { RestoreNow(); }
-
 }  // namespace
 
 void Arm(int fd, const termios& saved) {
@@ -59,7 +65,7 @@ void Arm(int fd, const termios& saved) {
   terminalFd = fd;
   savedModes = saved;
   InstallHandlers();
-  if (!exitHandlerInstalled) exitHandlerInstalled = std::atexit(RestoreAtExit) == 0;
+  if (!exitHandlerInstalled) exitHandlerInstalled = std::atexit(RestoreNow) == 0;
   armed = 1;
 }
 
@@ -74,13 +80,6 @@ void Disarm() {
     if (handled[i]) sigaction(FatalSignals[i], &previousActions[i], nullptr);
     handled[i] = false;
   }
-}
-
-void RestoreNow() {
-  if (!armed) return;
-  armed = 0;
-  WriteAll(undoBytes.data(), undoLength);
-  tcsetattr(terminalFd, TCSANOW, &savedModes);
 }
 
 }  // namespace terminal_restore

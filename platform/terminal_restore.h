@@ -21,7 +21,4 @@ void SetUndoSequence(std::string_view bytes);
 // Ends the duty after a proper release: the handlers that were there before come back.
 void Disarm();
 
-// Writes the undo sequence and puts the saved modes back, once per Arm.
-void RestoreNow();
-
 }  // namespace terminal_restore

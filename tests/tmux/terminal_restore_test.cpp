@@ -35,6 +35,15 @@ TEST(TerminalRestore, QuittingGivesTheTerminalBack) {
   ExpectTerminalGivenBack(session.Tmux());
 }
 
+TEST(TerminalRestore, ExitingFromAnywhereGivesTheTerminalBack) {
+  Session session({}, AfterShellLine);
+  ASSERT_TRUE(session.Started());
+  session.Tmux().SendKeys({"e"});
+  ASSERT_TRUE(session.Tmux().WaitForExit());
+  EXPECT_EQ(session.Tmux().ExitCode(), 3);
+  ExpectTerminalGivenBack(session.Tmux());
+}
+
 TEST(TerminalRestore, AReleasedTerminalIsTakenAgainByTheNextScreen) {
   Session session({}, AfterShellLine);
   ASSERT_TRUE(session.Started());
@@ -117,6 +126,19 @@ INSTANTIATE_TEST_SUITE_P(Redirections, WithoutTerminal,
                                            RedirectionCase{"NoOutput", "> output"},
                                            RedirectionCase{"NoInput", "< /dev/null"}),
                          [](const auto& instance) { return instance.param.name; });
+
+TEST(TerminalRestore, AnUnknownTerminalTypeEndsWithAMessage) {
+  tmux::SessionOptions options;
+  options.environment["TERM"] = "no-such-terminal";
+  Session session(options, termcheck::Program + " 2> error");
+  tmux::TmuxSession& tmux = session.Tmux();
+  ASSERT_TRUE(tmux.WaitForExit());
+  EXPECT_EQ(tmux.ExitCode(), 1);
+  EXPECT_EQ(tmux::ReadFile(tmux.ScratchDirectory() / "error"),
+            "termcheck: cannot use the terminal type 'no-such-terminal'\n");
+  EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+  EXPECT_TRUE(tmux.TerminalModesRestored());
+}
 
 std::string TodayLine() {
   const std::time_t now = std::time(nullptr);

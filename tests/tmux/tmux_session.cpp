@@ -177,7 +177,7 @@ std::string ReadFile(const std::filesystem::path& path) {
 }
 
 TmuxSession::TmuxSession(const std::string& command, SessionOptions options)
-    : socket_(UniqueName()), scratch_(std::filesystem::temp_directory_path() / socket_) {
+    : scratch_(std::filesystem::temp_directory_path() / UniqueName()) {
   std::filesystem::create_directories(scratch_);
   // The options come first, so they hold from the command's first moment on.
   Tmux({"start-server", ";", "set-option", "-g", "escape-time", "10", ";", "new-session", "-d", "-s", SessionName, "-x", std::to_string(options.columns), "-y",
@@ -210,7 +210,8 @@ std::string TmuxSession::WrappedCommand(const std::string& command, const Sessio
 }
 
 std::string TmuxSession::Tmux(const std::vector<std::string>& arguments) const {
-  std::vector<std::string> full = {"tmux", "-L", socket_, "-f", "/dev/null"};
+  // The server's socket lives in the scratch directory, so it goes with it.
+  std::vector<std::string> full = {"tmux", "-S", (scratch_ / "tmux-socket").string(), "-f", "/dev/null"};
   full.insert(full.end(), arguments.begin(), arguments.end());
   return Run(full);
 }

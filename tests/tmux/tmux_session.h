@@ -95,7 +95,6 @@ class TmuxSession {
   std::string WrappedCommand(const std::string& command, const SessionOptions& options) const;
   std::string ReadScratchFile(const std::string& name) const;
 
-  std::string socket_;
   std::filesystem::path scratch_;
 };
 

@@ -1,9 +1,11 @@
 // A known screen for the terminal tests: a double frame, the symbols of the control codes,
 // colour samples, a table of every attribute, and a status row that shows the codes of each
 // key read. Keys: b switches blink, c shows or hides the cursor, g rings the bell, p pauses
-// for a minute, r gives the terminal back until a line is typed, q quits.
+// for a minute, r gives the terminal back until a line is typed, e exits at once with code 3
+// (past the run time's own ending), q quits.
 // With --today it only prints the date on standard output, never showing a screen.
 #include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -107,6 +109,7 @@ void Act(int code) {
       timer::Delay(LongPause);
       break;
     case 'r': GiveTerminalBackForALine(); break;
+    case 'e': std::exit(3);
     default: break;
   }
 }
