@@ -1,0 +1,10 @@
+// The three actions of the record editor. Each one ends the program itself.
+#pragma once
+
+namespace recedit {
+
+// Takes new records on a form, appending each confirmed one at once; re-sorts at the end
+// when at least one was saved.
+[[noreturn]] void InsertRecords();
+
+}  // namespace recedit
