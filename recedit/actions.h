@@ -6,5 +6,7 @@ namespace recedit {
 // Takes new records on a form, appending each confirmed one at once; re-sorts at the end
 // when at least one was saved.
 [[noreturn]] void InsertRecords();
+// Removes the record the user names and confirms, then re-sorts.
+[[noreturn]] void DeleteRecord();
 
 }  // namespace recedit

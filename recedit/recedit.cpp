@@ -15,7 +15,7 @@ const launch::Program& Program() {
       {console::Start, screen::DetectDisplay, windows::Start, fieldedit::ResetFieldChars},
       {
           {'A', phonefile::OpenPhoneFiles, InsertRecords},
-          {'D', phonefile::OpenPhoneFiles, nullptr},
+          {'D', phonefile::OpenPhoneFiles, DeleteRecord},
           {'E', phonefile::OpenPhoneFiles, nullptr},
       },
   };
