@@ -8,5 +8,8 @@ namespace recedit {
 [[noreturn]] void InsertRecords();
 // Removes the record the user names and confirms, then re-sorts.
 [[noreturn]] void DeleteRecord();
+// Lets the user type groups of fields of a record anew and writes it back in its place;
+// re-sorts when the last name was typed.
+[[noreturn]] void EditRecord();
 
 }  // namespace recedit

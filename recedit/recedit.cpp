@@ -16,7 +16,7 @@ const launch::Program& Program() {
       {
           {'A', phonefile::OpenPhoneFiles, InsertRecords},
           {'D', phonefile::OpenPhoneFiles, DeleteRecord},
-          {'E', phonefile::OpenPhoneFiles, nullptr},
+          {'E', phonefile::OpenPhoneFiles, EditRecord},
       },
   };
   return program;
