@@ -21,25 +21,24 @@ using platform::keys::Right;
 using platform::keys::Text;
 using platform::keys::Up;
 using support::Attr;
-using support::Char;
 using support::RowText;
 
 const std::vector<std::string> Three = {"Adams", "Brown", "Clark"};
 
-using Keys_ = std::vector<int>;
+using KeyList = std::vector<int>;
 
-Keys_ operator+(Keys_ a, const Keys_& b) {
+KeyList operator+(KeyList a, const KeyList& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
 
-Keys_ Typed(std::string_view text) { return Text(text) + Keys_{Enter}; }
+KeyList Typed(std::string_view text) { return Text(text) + KeyList{Enter}; }
 
 // Brown picked and confirmed: the menu stands at item 1.
-Keys_ PickBrown() { return Typed("brown") + Keys_{'y'}; }
+KeyList PickBrown() { return Typed("brown") + KeyList{'y'}; }
 
 // From item 1 to the item, and Enter.
-Keys_ Choose(int item) { return Keys_(static_cast<std::size_t>(item - 1), Right) + Keys_{Enter}; }
+KeyList Choose(int item) { return KeyList(static_cast<std::size_t>(item - 1), Right) + KeyList{Enter}; }
 
 struct ItemPlace {
   int x;
@@ -58,7 +57,7 @@ std::vector<int> HighlightedItems() {
 
 class EditTest : public editortest::EditorTest {
  protected:
-  void RunUntilKeysRunOut(const Keys_& keys) {
+  void RunUntilKeysRunOut(const KeyList& keys) {
     Keys(keys);
     EXPECT_THROW(Recedit("%E"), platform::OutOfKeys);
   }
@@ -92,7 +91,7 @@ TEST_F(EditTest, ConfirmedRecordStandsReadyForTheMenu) {
 
 TEST_F(EditTest, ArrowsMoveTheHighlight) {
   struct Case {
-    Keys_ keys;
+    KeyList keys;
     int highlighted;
   };
   const Case cases[] = {
@@ -118,7 +117,7 @@ TEST_F(EditTest, ArrowsMoveTheHighlight) {
 
 TEST_F(EditTest, F1WritesALineEndThatScrollsTheScreen) {
   WriteBook(Three);
-  RunUntilKeysRunOut(PickBrown() + Keys_{F1});
+  RunUntilKeysRunOut(PickBrown() + KeyList{F1});
   EXPECT_EQ(RowText(3, 60, 66), "Record ") << "the card moved up one row";
   EXPECT_EQ(RowText(20, 7, 19), " First Name  ");
   EXPECT_EQ(HighlightedItems(), std::vector<int>{1});
@@ -127,7 +126,7 @@ TEST_F(EditTest, F1WritesALineEndThatScrollsTheScreen) {
 TEST_F(EditTest, OnlyTheTelephoneRewritesTheRecordInPlace) {
   auto book = WriteBook(Three);
   const std::string index = IndexBytes();
-  Keys(PickBrown() + Choose(4) + Typed("(212) 555-abcd") + Keys_{Esc});
+  Keys(PickBrown() + Choose(4) + Typed("(212) 555-abcd") + KeyList{Esc});
   EXPECT_EQ(Recedit("%E"), 0);
   EXPECT_EQ(device->KeysLeft(), 0);
   book[1].Telephone.Assign("(212) 555-ABCD");
@@ -150,7 +149,7 @@ TEST_F(EditTest, TypingTheLastNameReSorts) {
     SCOPED_TRACE(c.typed);
     Restart();
     WriteBook(Three);
-    Keys(PickBrown() + Choose(2) + Typed(c.typed) + Keys_{Esc, 'x'});
+    Keys(PickBrown() + Choose(2) + Typed(c.typed) + KeyList{Esc, 'x'});
     EXPECT_EQ(Recedit("%E"), 0);
     EXPECT_EQ(device->KeysLeft(), 0) << "the re-sort took its key";
     EXPECT_EQ(records::LastNamesInDataFile(), c.order);
@@ -160,7 +159,7 @@ TEST_F(EditTest, TypingTheLastNameReSorts) {
 }
 
 TEST_F(EditTest, EscAndReturnMenuBothWriteTheRecord) {
-  for (const Keys_& leave : {Keys_{Esc}, Keys_{Right, Right, Enter}}) {
+  for (const KeyList& leave : {KeyList{Esc}, KeyList{Right, Right, Enter}}) {
     Restart();
     auto book = WriteBook(Three);
     Keys(PickBrown() + Choose(6) + Typed("new co") + leave);
@@ -176,7 +175,7 @@ TEST_F(EditTest, NoAtTheQuestionWritesNothing) {
   const std::string data = DataBytes(), index = IndexBytes();
   for (int answer : {int{'n'}, int{'N'}, Esc}) {
     Restart();
-    Keys(Typed("brown") + Keys_{Left, answer});
+    Keys(Typed("brown") + KeyList{Left, answer});
     EXPECT_EQ(Recedit("%E"), 0);
     EXPECT_EQ(device->KeysLeft(), 0);
     EXPECT_EQ(DataBytes(), data);
@@ -191,7 +190,7 @@ TEST_F(EditTest, AddressWithFourEntersEmptiesItsFields) {
   book[1].State.Assign("IL");
   book[1].ZipCode.Assign("62701");
   records::WriteDataFile(book);
-  Keys(PickBrown() + Choose(3) + Keys_{Enter, Enter, Enter, Enter, Esc});
+  Keys(PickBrown() + Choose(3) + KeyList{Enter, Enter, Enter, Enter, Esc});
   EXPECT_EQ(Recedit("%E"), 0);
   const PhoneRecord edited = DataFileRecords().at(1);
   EXPECT_EQ(edited.Street.View(), "");
@@ -223,11 +222,11 @@ TEST_F(EditTest, EachFieldTakesTheEditScreensCharactersAndForm) {
       {7, "second line", "second line", [](const PhoneRecord& r) { return r.Memo2.View(); }},
   };
   WriteBook({"Brown"});
-  Keys_ keys = Typed("1") + Keys_{'y'};
+  KeyList keys = Typed("1") + KeyList{'y'};
   int current = 1;
   for (const Case& c : cases) {
     if (c.item != current || &c == cases) {
-      keys = keys + Keys_(static_cast<std::size_t>(c.item - current), Right) + Keys_{Enter};
+      keys = keys + KeyList(static_cast<std::size_t>(c.item - current), Right) + KeyList{Enter};
       current = c.item;
     }
     keys = keys + Typed(c.typed);
@@ -239,7 +238,7 @@ TEST_F(EditTest, EachFieldTakesTheEditScreensCharactersAndForm) {
 
   Restart();
   WriteBook({"Brown"});
-  Keys(keys + Keys_{Esc, 'x'});
+  Keys(keys + KeyList{Esc, 'x'});
   EXPECT_EQ(Recedit("%E"), 0);
   const auto saved = DataFileRecords();
   ASSERT_EQ(saved.size(), 1u);
@@ -256,7 +255,7 @@ TEST_F(EditTest, StoppedAtAnyFileOperationLeavesOldOrNewFilesWhole) {
   const std::vector<std::string> sortedNames = {"Aaron", "Adams", "Brown", "Davis", "Evans"};
   const auto prepare = [&] {
     WriteBook(five);
-    Keys(Typed("3") + Keys_{'y'} + Choose(2) + Typed("aaron") + Keys_{Esc, 'x'});
+    Keys(Typed("3") + KeyList{'y'} + Choose(2) + Typed("aaron") + KeyList{Esc, 'x'});
   };
   const auto checkRun = [&](int exitCode) {
     const std::string data = DataBytes();
