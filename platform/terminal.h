@@ -2,12 +2,16 @@
 // into PC codes.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 
 #include "platform/device.h"
 
 namespace platform {
 
+// The terminal on standard input and output.
 std::unique_ptr<Device> MakeTerminal();
+// The terminal on other streams (a pseudo-terminal, say), of the type TERM names.
+std::unique_ptr<Device> MakeTerminal(std::FILE* input, std::FILE* output);
 
 }  // namespace platform

@@ -1,0 +1,115 @@
+// Keys typed at the terminal as the program reads them: PC codes, extended keys as 0 and
+// the scan code.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/tmux/termcheck_session.h"
+
+namespace {
+
+using termcheck::Session;
+
+struct NamedKey {
+  std::string key;  // tmux key name
+  std::string codes;
+};
+
+const std::vector<NamedKey> NamedKeys = {
+    {"F1", "0 59"},    {"F2", "0 60"},    {"F10", "0 68"},   {"F11", "0 133"}, {"F12", "0 134"},  {"Up", "0 72"},
+    {"Down", "0 80"},  {"Left", "0 75"},  {"Right", "0 77"}, {"Home", "0 71"}, {"End", "0 79"},   {"PPage", "0 73"},
+    {"NPage", "0 81"}, {"IC", "0 82"},    {"DC", "0 83"},    {"BTab", "0 15"}, {"Escape", "27"},   {"Enter", "13"},
+    {"BSpace", "8"},   {"C-h", "8"},      {"Tab", "9"},      {"C-a", "1"},     {"C-c", "3"},      {"C-y", "25"},
+    {"C-z", "26"},     {"M-p", "0 25"},   {"M-P", "0 25"},   {"M-q", "0 16"},  {"M-a", "0 30"},   {"M-l", "0 38"},
+    {"M-z", "0 44"},   {"M-m", "0 50"},   {"M-1", "0 120"},  {"M-9", "0 128"}, {"M-0", "0 129"},  {"a", "97"},
+    {"Z", "90"},       {"Space", "32"},   {"~", "126"},
+};
+
+class KeysByName : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(KeysByName, ArriveAsPcCodes) {
+  tmux::SessionOptions options;
+  options.environment["TERM"] = GetParam();
+  Session session(options);
+  ASSERT_TRUE(session.Started());
+  for (const NamedKey& key : NamedKeys) EXPECT_EQ(session.Press({key.key}), key.codes) << key.key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, KeysByName, ::testing::Values("tmux-256color", "screen"),
+                         [](const auto& instance) { return instance.param == "screen" ? std::string("Screen") : "Tmux"; });
+
+struct TerminalBytes {
+  std::string term;
+  std::vector<std::pair<std::string, std::string>> keys;  // bytes the terminal sends, codes
+};
+
+void PrintTo(const TerminalBytes& value, std::ostream* out) { *out << value.term; }
+
+class KeysByBytes : public ::testing::TestWithParam<TerminalBytes> {};
+
+TEST_P(KeysByBytes, ArriveAsPcCodes) {
+  tmux::SessionOptions options;
+  options.environment["TERM"] = GetParam().term;
+  Session session(options);
+  ASSERT_TRUE(session.Started());
+  for (const auto& [bytes, codes] : GetParam().keys) EXPECT_EQ(session.PressBytes(bytes), codes) << bytes.substr(1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, KeysByBytes,
+    ::testing::Values(TerminalBytes{"xterm-256color",
+                                    {{"\x1bOP", "0 59"},
+                                     {"\x1b[15~", "0 63"},
+                                     {"\x1b[23~", "0 133"},
+                                     {"\x1bOA", "0 72"},
+                                     {"\x1bOD", "0 75"},
+                                     {"\x1bOH", "0 71"},
+                                     {"\x1bOF", "0 79"},
+                                     {"\x1b[5~", "0 73"},
+                                     {"\x1b[6~", "0 81"},
+                                     {"\x1b[2~", "0 82"},
+                                     {"\x1b[3~", "0 83"},
+                                     {"\x7f", "8"},
+                                     {"\r", "13"},
+                                     {"\x1bp", "0 25"},
+                                     {"\x1b", "27"}}},
+                      TerminalBytes{"linux",
+                                    {{"\x1b[[A", "0 59"},
+                                     {"\x1b[[E", "0 63"},
+                                     {"\x1b[24~", "0 134"},
+                                     {"\x1b[A", "0 72"},
+                                     {"\x1b[1~", "0 71"},
+                                     {"\x1b[4~", "0 79"},
+                                     {"\x1b[5~", "0 73"},
+                                     {"\x1b[3~", "0 83"},
+                                     {"\x7f", "8"},
+                                     {"\x1bp", "0 25"},
+                                     {"\x1b", "27"}}}),
+    [](const auto& instance) { return instance.param.term == "linux" ? std::string("Linux") : "Xterm"; });
+
+TEST(TerminalKeys, TypedCharactersArriveInCodePage437) {
+  Session session;
+  ASSERT_TRUE(session.Started());
+  const std::vector<std::pair<std::string, std::string>> characters = {
+      {"é", "130"}, {"ü", "129"}, {"Ñ", "165"}, {"£", "156"}, {"½", "171"}, {"ß", "225"}};
+  for (const auto& [text, codes] : characters) EXPECT_EQ(session.Type(text), codes) << text;
+}
+
+TEST(TerminalKeys, CharactersOutsideCodePage437AreIgnored) {
+  Session session;
+  ASSERT_TRUE(session.Started());
+  session.Tmux().SendText("€ж");
+  EXPECT_EQ(session.Press({"x"}), "120");
+}
+
+TEST(TerminalKeys, EscFollowedByAnotherKeyGivesBothKeys) {
+  Session session;
+  ASSERT_TRUE(session.Started());
+  EXPECT_EQ(session.Press({"Escape", "Enter"}, 2), "13");
+  EXPECT_EQ(session.Press({"Escape", "Up"}, 2), "0 72");
+  EXPECT_EQ(session.Press({"Escape", "Escape"}, 2), "27");
+}
+
+}  // namespace

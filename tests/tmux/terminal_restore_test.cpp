@@ -1,0 +1,142 @@
+// The terminal is taken only when a screen is shown, and given back on every way out.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <ctime>
+#include <ostream>
+#include <string>
+
+#include "tests/tmux/termcheck_session.h"
+
+namespace {
+
+using termcheck::Session;
+
+const std::string ShellLine = "shell-line-before-the-program";
+// Reports of the program's end (a sanitizer's, say) go to a file, so the shell line stays in view.
+const std::string AfterShellLine = "sh -c 'echo " + ShellLine + "; exec " + termcheck::Program + " 2> report'";
+
+// The shell's screen is back as it was: main screen, visible cursor, normal cursor keys,
+// the same terminal modes, and nothing of the program's screen left.
+void ExpectTerminalGivenBack(const tmux::TmuxSession& tmux) {
+  EXPECT_TRUE(tmux.WaitForText(ShellLine));
+  EXPECT_EQ(tmux.Format("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}"), "0 1 0");
+  for (const std::string& row : tmux.Screen()) EXPECT_EQ(row.find("╔"), std::string::npos) << row;
+  EXPECT_TRUE(tmux.TerminalModesRestored());
+}
+
+TEST(TerminalRestore, QuittingGivesTheTerminalBack) {
+  Session session({}, AfterShellLine);
+  ASSERT_TRUE(session.Started());
+  EXPECT_EQ(session.Tmux().Format("#{alternate_on} #{keypad_cursor_flag}"), "1 1");
+  session.Tmux().SendKeys({"q"});
+  ASSERT_TRUE(session.Tmux().WaitForExit());
+  EXPECT_EQ(session.Tmux().ExitCode(), 0);
+  ExpectTerminalGivenBack(session.Tmux());
+}
+
+TEST(TerminalRestore, AReleasedTerminalIsTakenAgainByTheNextScreen) {
+  Session session({}, AfterShellLine);
+  ASSERT_TRUE(session.Started());
+  tmux::TmuxSession& tmux = session.Tmux();
+  tmux.SendKeys({"r"});
+  ASSERT_TRUE(tmux.WaitForText("terminal given back, type a line:"));
+  EXPECT_TRUE(tmux.WaitForText(ShellLine));
+  EXPECT_EQ(tmux.Format("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}"), "0 1 0");
+
+  tmux.SendText("typed in cooked mode");
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(tmux.WaitForText("line: typed in cooked mode"));
+  EXPECT_TRUE(tmux.WaitForText("key 1 codes: 114"));
+  EXPECT_EQ(tmux.Format("#{alternate_on} #{keypad_cursor_flag}"), "1 1");
+  EXPECT_EQ(tmux.Row(termcheck::FrameTop + 1), " ║ termcheck                           ║");
+  EXPECT_EQ(session.Press({"F1"}, 2), "0 59");
+
+  session.Tmux().SendKeys({"q"});
+  ASSERT_TRUE(tmux.WaitForExit());
+  EXPECT_EQ(tmux.ExitCode(), 0);
+  ExpectTerminalGivenBack(tmux);
+}
+
+struct SignalCase {
+  std::string name;
+  int signal;
+  bool exactStatus;  // a crash may go on to a sanitizer's report, which picks its own status
+};
+
+void PrintTo(const SignalCase& value, std::ostream* out) { *out << value.name; }
+
+class TerminalRestoreOnSignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(TerminalRestoreOnSignal, GivesTheTerminalBackAndEnds) {
+  Session session({}, AfterShellLine);
+  ASSERT_TRUE(session.Started());
+  tmux::TmuxSession& tmux = session.Tmux();
+  ASSERT_EQ(kill(tmux.ProgramPid(), GetParam().signal), 0);
+  ASSERT_TRUE(tmux.WaitForExit());
+  if (GetParam().exactStatus) {
+    EXPECT_EQ(tmux.ExitCode(), 128 + GetParam().signal);
+  } else {
+    EXPECT_NE(tmux.ExitCode(), 0);
+  }
+  ExpectTerminalGivenBack(tmux);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminalRestoreOnSignal,
+                         ::testing::Values(SignalCase{"Terminate", SIGTERM, true},
+                                           SignalCase{"Interrupt", SIGINT, true},
+                                           SignalCase{"HangUp", SIGHUP, true},
+                                           SignalCase{"Abort", SIGABRT, true},
+                                           SignalCase{"SegmentationFault", SIGSEGV, false},
+                                           SignalCase{"BusError", SIGBUS, false},
+                                           SignalCase{"FloatingPointError", SIGFPE, false},
+                                           SignalCase{"IllegalInstruction", SIGILL, false}),
+                         [](const auto& instance) { return instance.param.name; });
+
+struct RedirectionCase {
+  std::string name;
+  std::string redirections;
+};
+
+void PrintTo(const RedirectionCase& value, std::ostream* out) { *out << value.name; }
+
+class WithoutTerminal : public ::testing::TestWithParam<RedirectionCase> {};
+
+TEST_P(WithoutTerminal, EndsWithAMessageAndExitCodeOne) {
+  Session session({}, termcheck::Program + " " + GetParam().redirections + " 2> error");
+  tmux::TmuxSession& tmux = session.Tmux();
+  ASSERT_TRUE(tmux.WaitForExit());
+  EXPECT_EQ(tmux.ExitCode(), 1);
+  EXPECT_EQ(tmux::ReadFile(tmux.ScratchDirectory() / "error"), "termcheck: this program needs a terminal\n");
+  EXPECT_EQ(tmux::ReadFile(tmux.ScratchDirectory() / "output"), "");
+  EXPECT_TRUE(tmux.TerminalModesRestored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Redirections, WithoutTerminal,
+                         ::testing::Values(RedirectionCase{"NeitherInputNorOutput", "< /dev/null > output"},
+                                           RedirectionCase{"NoOutput", "> output"},
+                                           RedirectionCase{"NoInput", "< /dev/null"}),
+                         [](const auto& instance) { return instance.param.name; });
+
+std::string TodayLine() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char line[64];
+  std::strftime(line, sizeof line, "%Y-%m-%d weekday %w\n", &local);
+  return line;
+}
+
+TEST(TerminalRestore, AProgramWithoutAScreenLeavesTheTerminalAlone) {
+  const std::string before = TodayLine();
+  // Standard output is no terminal: taking the terminal would end the program with an error.
+  Session session({}, termcheck::Program + " --today > output");
+  tmux::TmuxSession& tmux = session.Tmux();
+  ASSERT_TRUE(tmux.WaitForExit());
+  EXPECT_EQ(tmux.ExitCode(), 0);
+  const std::string output = tmux::ReadFile(tmux.ScratchDirectory() / "output");
+  EXPECT_TRUE(output == before || output == TodayLine()) << output;
+  EXPECT_TRUE(tmux.TerminalModesRestored());
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// What the terminal shows of video memory: glyphs, the cursor, the bell, and the picture
+// through pauses and resizes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/tmux/termcheck_session.h"
+
+namespace {
+
+using termcheck::Session;
+
+std::string Repeat(const std::string& text, int count) {
+  std::string repeated;
+  for (int i = 0; i < count; ++i) repeated += text;
+  return repeated;
+}
+
+const std::string DoubleTop = " ╔" + Repeat("═", 37) + "╗";
+const std::string DoubleBottom = " ╚" + Repeat("═", 37) + "╝";
+
+TEST(TerminalScreen, ShowsTheDoubleFrameAndTheSymbolsOfTheControlCodes) {
+  Session session;
+  ASSERT_TRUE(session.Started());
+  tmux::TmuxSession& tmux = session.Tmux();
+  EXPECT_EQ(tmux.Row(termcheck::FrameTop), DoubleTop);
+  EXPECT_EQ(tmux.Row(termcheck::FrameTop + 1), " ║ termcheck                           ║");
+  EXPECT_EQ(tmux.Row(termcheck::FrameBottom), DoubleBottom);
+  EXPECT_EQ(tmux.Row(termcheck::SymbolsRow), " ║ ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂    ║");
+  EXPECT_EQ(tmux.Row(25), std::string(69, ' ') + "lower right");
+}
+
+TEST(TerminalScreen, WithoutUnicodeShowsLineDrawingAndPlainCharacters) {
+  tmux::SessionOptions options;
+  options.environment["LC_ALL"] = "C";
+  Session session(options);
+  ASSERT_TRUE(session.Started());
+  tmux::TmuxSession& tmux = session.Tmux();
+  // tmux marks line-drawing characters with shift out / shift in.
+  const std::vector<std::string> rows = tmux.ScreenWithAttributes();
+  EXPECT_NE(rows.at(termcheck::FrameTop - 1).find("\x0el" + std::string(37, 'q') + "k"), std::string::npos);
+  EXPECT_NE(rows.at(termcheck::FrameBottom - 1).find("\x0em" + std::string(37, 'q') + "j"), std::string::npos);
+  EXPECT_EQ(tmux.Row(termcheck::SymbolsRow), " x oo****o#o#mfdd*><|!PS-|^v><L-^v^    x");
+  for (const std::string& row : tmux.Screen()) {
+    for (unsigned char ch : row) EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << "in row: " << row;
+  }
+}
+
+TEST(TerminalScreen, CursorFollowsVideoMemory) {
+  Session session;
+  ASSERT_TRUE(session.Started());
+  tmux::TmuxSession& tmux = session.Tmux();
+  // After "key 0 codes: " on the status row.
+  EXPECT_EQ(tmux.Format("#{cursor_x},#{cursor_y} #{cursor_flag}"), "13,19 1");
+  EXPECT_EQ(session.Press({"c"}), "99");
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "0");
+  EXPECT_EQ(session.Press({"c"}), "99");
+  EXPECT_EQ(tmux.Format("#{cursor_x},#{cursor_y} #{cursor_flag}"), "15,19 1");
+}
+
+TEST(TerminalScreen, TooSmallTerminalAsksToBeEnlargedAndDropsKeysMeanwhile) {
+  tmux::SessionOptions options;
+  options.columns = 70;
+  options.rows = 20;
+  Session session(options);
+  tmux::TmuxSession& tmux = session.Tmux();
+  ASSERT_TRUE(tmux.WaitForText("Please enlarge the terminal to 80 x 25"));
+  EXPECT_TRUE(tmux.WaitForText("(it is now 70 x 20)"));
+  EXPECT_EQ(tmux.Row(termcheck::FrameTop), "");
+  tmux.SendKeys({"F1"});
+  EXPECT_TRUE(tmux.WaitForText("(it is now 70 x 20)"));
+
+  tmux.Resize(80, 25);
+  ASSERT_TRUE(session.Started());
+  EXPECT_EQ(tmux.Row(termcheck::FrameTop), DoubleTop);
+  // F1 came while the request showed, so the first key the program reads is F2.
+  EXPECT_EQ(session.Press({"F2"}), "0 60");
+}
+
+TEST(TerminalScreen, ShrinkingAndGrowingBackRedrawsThePicture) {
+  Session session;
+  ASSERT_TRUE(session.Started());
+  tmux::TmuxSession& tmux = session.Tmux();
+  EXPECT_EQ(session.Press({"F3"}), "0 61");
+  tmux.Resize(79, 25);
+  ASSERT_TRUE(tmux.WaitForText("(it is now 79 x 25)"));
+  tmux.Resize(80, 25);
+  ASSERT_TRUE(tmux.WaitForText("key 1 codes: 0 61"));
+  EXPECT_EQ(tmux.Row(termcheck::FrameTop), DoubleTop);
+  EXPECT_EQ(tmux.Row(termcheck::SymbolsRow), " ║ ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂    ║");
+  EXPECT_EQ(tmux.Format("#{cursor_x},#{cursor_y} #{cursor_flag}"), "17,19 1");
+}
+
+TEST(TerminalScreen, PauseShowsThePictureFirstAndFollowsResizesMeanwhile) {
+  Session session;
+  ASSERT_TRUE(session.Started());
+  tmux::TmuxSession& tmux = session.Tmux();
+  // The pause lasts a minute, far longer than any of these waits.
+  tmux.SendKeys({"p"});
+  ASSERT_TRUE(tmux.WaitForText("pausing"));
+  tmux.Resize(70, 20);
+  EXPECT_TRUE(tmux.WaitForText("(it is now 70 x 20)"));
+  tmux.Resize(80, 25);
+  EXPECT_TRUE(tmux.WaitForText("pausing"));
+  EXPECT_EQ(tmux.Row(termcheck::FrameTop), DoubleTop);
+  EXPECT_FALSE(tmux.ExitCode().has_value());
+}
+
+TEST(TerminalScreen, BellRingsTheTerminalBell) {
+  Session session;
+  ASSERT_TRUE(session.Started());
+  tmux::TmuxSession& tmux = session.Tmux();
+  EXPECT_EQ(tmux.Format("#{window_bell_flag}"), "0");
+  EXPECT_EQ(session.Press({"g"}), "103");
+  EXPECT_TRUE(tmux.WaitUntil([&] { return tmux.Format("#{window_bell_flag}") == "1"; }));
+}
+
+TEST(TerminalScreen, LargerTerminalShowsTheScreenTopLeftAndTheRestBlank) {
+  tmux::SessionOptions options;
+  options.columns = 100;
+  options.rows = 30;
+  Session session(options);
+  ASSERT_TRUE(session.Started());
+  tmux::TmuxSession& tmux = session.Tmux();
+  const std::vector<std::string> rows = tmux.Screen();
+  ASSERT_EQ(rows.size(), 30u);
+  EXPECT_EQ(rows[termcheck::FrameTop - 1], DoubleTop);
+  EXPECT_TRUE(rows[termcheck::SamplesRow - 1].ends_with("intense"));
+  for (std::size_t y = 25; y < rows.size(); ++y) EXPECT_EQ(rows[y], "") << "row " << y + 1;
+  tmux.Resize(90, 28);
+  EXPECT_TRUE(tmux.WaitUntil([&] { return tmux.Screen().size() == 28u; }));
+  EXPECT_EQ(tmux.Row(termcheck::FrameTop), DoubleTop);
+}
+
+}  // namespace
