@@ -5,6 +5,7 @@
 #include "common/screen.h"
 #include "common/windows.h"
 #include "platform/console.h"
+#include "recedit/actions.h"
 
 namespace recedit {
 
@@ -12,7 +13,11 @@ const launch::Program& Program() {
   static const launch::Program program{
       "File used by VELDORIN.EXE  ",
       {console::Start, screen::DetectDisplay, windows::Start, fieldedit::ResetFieldChars},
-      {{'A', phonefile::OpenPhoneFiles, nullptr}, {'D', phonefile::OpenPhoneFiles, nullptr}, {'E', phonefile::OpenPhoneFiles, nullptr}},
+      {
+          {'A', phonefile::OpenPhoneFiles, InsertRecords},
+          {'D', phonefile::OpenPhoneFiles, DeleteRecord},
+          {'E', phonefile::OpenPhoneFiles, EditRecord},
+      },
   };
   return program;
 }

@@ -1,0 +1,69 @@
+// The delete screen. The data file is replaced only by a complete, durable copy without the
+// record, in one rename, so a stop at any moment leaves the old or the new file whole.
+#include "recedit/actions.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/colours.h"
+#include "common/dialogs.h"
+#include "common/indexfile.h"
+#include "common/phonefile.h"
+#include "common/windows.h"
+#include "platform/console.h"
+#include "platform/runtime.h"
+#include "recedit/pickrecord.h"
+#include "recedit/resort.h"
+
+namespace recedit {
+namespace {
+
+constexpr int Black = 0, Green = 2, Red = 4, LightGrey = 7, DarkGrey = 8;
+constexpr int BlinkingYellow = 142;
+constexpr std::uint8_t FullBlock = 219;
+constexpr int DoubleFrame = 2;
+constexpr int QuestionRow = 16;
+
+constexpr std::string_view DeleteQuestion = "        Delete this entry?  ";
+
+void ShowDeletionScreen() {
+  windows::FillArea(1, 1, 80, 25, DarkGrey, Black, FullBlock);
+  windows::OpenWindow(25, 13, 55, 16, LightGrey, Red, DoubleFrame);
+  console::TextBackground(Red);
+  console::TextColor(BlinkingYellow);
+  console::GotoXY(33, 14);
+  console::Write("Deleting Record");
+}
+
+// Every record but the doomed one, in data-file order.
+void CopyAllBut(phonefile::DataFile& data, phonefile::DataFile& copy, phonefile::RecordNumber doomed) {
+  const phonefile::RecordNumber count = data.RecordCount();
+  data.Seek(1);
+  for (phonefile::RecordNumber k = 1; k <= count; ++k) {
+    data.ReadRecord();
+    if (k != doomed) copy.WriteRecord();
+  }
+}
+
+}  // namespace
+
+void DeleteRecord() {
+  phonefile::DataFile data;
+  const phonefile::RecordNumber doomed = PickRecord(indexfile::DeletePrompt(), data, Green, Black);
+  dialogs::ConfirmBox(QuestionRow, DeleteQuestion);
+  EndUnlessConfirmed(data);
+
+  phonefile::DataFile copy(phonefile::TempFileName);
+  copy.Create();
+  ShowDeletionScreen();
+  CopyAllBut(data, copy, doomed);
+  copy.Commit();
+  data.Close();
+  copy.Close();
+  colours::CloseColourFile();
+  ReplaceDataFile();
+  ResortByLastName();
+  runtime::EndProgram(0);
+}
+
+}  // namespace recedit

@@ -1,0 +1,214 @@
+// The edit screen: the record on its card, a menu of field groups below it, and each chosen
+// group typed anew in place on the card.
+#include "recedit/actions.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/colours.h"
+#include "common/dialogs.h"
+#include "common/fieldedit.h"
+#include "common/indexfile.h"
+#include "common/phonefile.h"
+#include "common/scrutil.h"
+#include "common/windows.h"
+#include "platform/console.h"
+#include "platform/runtime.h"
+#include "recedit/pickrecord.h"
+#include "recedit/recordfields.h"
+#include "recedit/resort.h"
+
+namespace recedit {
+namespace {
+
+using phonefile::PhoneRecord;
+
+constexpr int Black = 0, Blue = 1, Cyan = 3, Red = 4, LightGrey = 7, Yellow = 14, White = 15;
+constexpr int EnterKey = 13, EscKey = 27;
+constexpr int QuestionRow = 16;
+constexpr int CardSlot = 5;
+
+constexpr std::string_view EditQuestion = "         Edit this entry?  ";
+
+struct MenuItem {
+  int x;
+  int y;
+  std::string_view text;
+};
+
+constexpr std::array<MenuItem, 8> Menu{{
+    {7, 20, " First Name  "},
+    {25, 20, " Last Name   "},
+    {43, 20, " Address     "},
+    {61, 20, " Telephone   "},
+    {7, 23, " Extension   "},
+    {25, 23, " Company     "},
+    {43, 23, " Memo        "},
+    {61, 23, " Return/Menu "},
+}};
+constexpr int ItemCount = static_cast<int>(Menu.size());
+constexpr int ItemsPerRow = 4;
+constexpr int LastNameItem = 2;
+constexpr int ReturnItem = 8;
+
+struct CardField {
+  int item;
+  FieldStore store;
+  int x;
+  int y;
+  int width;
+  fieldedit::CharSet accepted;
+  StoredForm form;
+  int repaintFrom;  // columns of the row given back their card colours
+  int repaintTo;
+};
+
+// Places of the card at row 3, but the last name stands where the names line puts it.
+std::vector<CardField> BuildCardFields() {
+  const auto letters = CharsOf(" &", {CapitalLetters, SmallLetters});
+  const auto lastName = CharsOf(" &'", {CapitalLetters, SmallLetters});
+  const auto street = CharsOf(" -", {Digits, CapitalLetters, SmallLetters});
+  const auto place = CharsOf(" &-", {CapitalLetters, SmallLetters});
+  const auto digits = CharsOf("", {Digits});
+  const auto telephone = CharsOf(" ()-", {Digits, CapitalLetters, SmallLetters});
+  const auto text = CharsOf("", {{32, 125}});
+  using enum StoredForm;
+  return {
+      {1, StoreInto<&PhoneRecord::FirstName>, 18, 5, 10, letters, CapitalisedWords, 18, 28},
+      {2, StoreInto<&PhoneRecord::LastName>, 29, 5, 20, lastName, CapitalisedWords, 29, 49},
+      {3, StoreInto<&PhoneRecord::Street>, 18, 7, 30, street, CapitalisedWords, 18, 48},
+      {3, StoreInto<&PhoneRecord::City>, 18, 9, 20, place, CapitalisedWords, 18, 48},
+      {3, StoreInto<&PhoneRecord::State>, 52, 9, 2, place, Capitals, 52, 54},
+      {3, StoreInto<&PhoneRecord::ZipCode>, 69, 9, 5, digits, AsTyped, 69, 74},
+      {4, StoreInto<&PhoneRecord::Telephone>, 18, 11, 16, telephone, Capitals, 18, 34},
+      {5, StoreInto<&PhoneRecord::Extension>, 52, 11, 4, digits, AsTyped, 52, 56},
+      {6, StoreInto<&PhoneRecord::Company>, 18, 13, 30, text, AsTyped, 18, 48},
+      {7, StoreInto<&PhoneRecord::Memo1>, 2, 15, 78, text, AsTyped, 2, 79},
+      {7, StoreInto<&PhoneRecord::Memo2>, 2, 16, 78, text, AsTyped, 2, 79},
+  };
+}
+
+const std::vector<CardField>& CardFields() {
+  static const std::vector<CardField> fields = BuildCardFields();
+  return fields;
+}
+
+void WriteAt(int x, int y, std::string_view text) {
+  console::GotoXY(x, y);
+  console::Write(text);
+}
+
+// The two names where they are edited: the last name gets columns of its own.
+void ShowNamesLine() {
+  const PhoneRecord& record = phonefile::RecordBuffer();
+  console::TextColor(White);
+  console::TextBackground(Cyan);
+  WriteAt(18, 5, record.FirstName.Text() + std::string(11, ' '));
+  WriteAt(29, 5, record.LastName.View());
+}
+
+// Takes the confirmation box and its shadow away again.
+void RemoveQuestion() {
+  windows::RestoreArea(CardSlot, 21, QuestionRow, 58, QuestionRow + 7, 21, QuestionRow);
+  windows::FreeScreen(CardSlot);
+}
+
+void DrawMenuHelp() {
+  scrutil::ShowText(2, 25, Black, LightGrey, "Use");
+  console::TextColor(Red);
+  console::TextBackground(LightGrey);
+  WriteAt(6, 25, "\x1A \x1B \x19\x18 ");
+  scrutil::ShowText(14, 25, Black, LightGrey, "to highlight a choice and press ENTER.");
+  scrutil::ShowText(62, 25, Black, LightGrey, "Esc -Return to Menu");
+  WriteAt(62, 25, "Esc");
+}
+
+void DrawItem(int item, bool highlighted) {
+  const MenuItem& shown = Menu[static_cast<std::size_t>(item - 1)];
+  if (highlighted) {
+    scrutil::ShowText(shown.x, shown.y, Yellow, Cyan, shown.text);
+  } else {
+    scrutil::ShowText(shown.x, shown.y, LightGrey, Blue, shown.text);
+  }
+}
+
+void DrawMenu(int current) {
+  for (int item = 1; item <= ItemCount; ++item) DrawItem(item, false);
+  DrawItem(current, true);
+}
+
+// The arrows move within two rows of four; Left and Right run round all eight.
+int MovedItem(int current, int key) {
+  switch (key) {
+    case scrutil::KeyUp: return current > ItemsPerRow ? current - ItemsPerRow : current;
+    case scrutil::KeyDown: return current <= ItemsPerRow ? current + ItemsPerRow : current;
+    case scrutil::KeyRight: return current % ItemCount + 1;
+    case scrutil::KeyLeft: return (current + ItemCount - 2) % ItemCount + 1;
+    default: return current;
+  }
+}
+
+void EditCardField(const CardField& field) {
+  fieldedit::SetFieldChars(field.accepted);
+  StoreTyped(field.store, field.form, fieldedit::EditField(field.x, field.y, field.width, Red, White));
+  scrutil::RepaintArea(field.repaintFrom, field.y, field.repaintTo, field.y, White, Cyan, field.repaintFrom, field.y);
+}
+
+void EditItem(int item) {
+  DrawItem(item, false);
+  for (const CardField& field : CardFields()) {
+    if (field.item == item) EditCardField(field);
+  }
+  fieldedit::ResetFieldChars();
+}
+
+// Runs until Return/Menu or Esc; true when the last name was typed anew.
+bool RunFieldMenu() {
+  bool lastNameEdited = false;
+  int current = 1;
+  for (;;) {
+    DrawMenu(current);
+    const int key = scrutil::ReadKeyFolded();
+    if (key == EscKey || (key == EnterKey && current == ReturnItem)) return lastNameEdited;
+    if (key == EnterKey) {
+      EditItem(current);
+      if (current == LastNameItem) lastNameEdited = true;
+    } else if (key == scrutil::KeyF1) {
+      console::WriteLine();
+    } else {
+      current = MovedItem(current, key);
+    }
+  }
+}
+
+// Written back whether or not anything changed, durable before the program goes on.
+void WriteBack(phonefile::DataFile& data, phonefile::RecordNumber place) {
+  data.Seek(place);
+  data.WriteRecord();
+  data.Commit();
+  data.Close();
+}
+
+}  // namespace
+
+void EditRecord() {
+  phonefile::DataFile data;
+  const phonefile::RecordNumber edited = PickRecord(indexfile::EditPrompt(), data, Cyan, Red);
+  ShowNamesLine();
+  windows::SaveScreen(CardSlot);
+  dialogs::ConfirmBox(QuestionRow, EditQuestion);
+  EndUnlessConfirmed(data);
+
+  RemoveQuestion();
+  scrutil::HideCursor();
+  DrawMenuHelp();
+  const bool lastNameEdited = RunFieldMenu();
+  WriteBack(data, edited);
+  colours::CloseColourFile();
+  if (lastNameEdited) ResortByLastName();
+  runtime::EndProgram(0);
+}
+
+}  // namespace recedit
