@@ -98,3 +98,51 @@ TEST_F(LaunchTest, RunTimeErrorGivesItsReportAndNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whole programs through their launch frames, from the file check on.
+class ProgramStartTest : public support::ScreenTest {};
+
+TEST_F(ProgramStartTest, FileChecksAndFirstScreens) {
+  struct Case {
+    const char* name;
+    const launch::Program& program;
+    std::string launchSwitch;
+    int colourSlots;  // 0: no colour file
+    bool emptyDataFile;
+    int exitCode;
+    int row;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"recedit %D, first run", recedit::Program(), "%D", 17, false, 0, 12, "File has No data yet."},
+      {"recedit %E, empty file", recedit::Program(), "%e", 17, true, 0, 12, "File has No data yet."},
+      {"recedit %A, short colour file", recedit::Program(), "%A", 14, false, 100, 1, ""},
+      {"recview %B, no colour file", recview::Program(), "%B", 0, false, 0, 12, "Critical Error: File is missing"},
+      {"recsort %S, empty file", recsort::Program(), "%S", 17, true, 0, 18, "File has No data yet."},
+      {"recsort %S, no data file", recsort::Program(), "%S", 17, false, 0, 12,
+       "Critical Error: File is missing or NOT Created yet"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(directory);
+    std::filesystem::create_directories(directory);
+    std::filesystem::current_path(directory);
+    if (c.colourSlots > 0) support::WriteColourFile(c.colourSlots);
+    if (c.emptyDataFile) support::WriteFile("VELDOR{}.DAT", "");
+    Keys({'x'});
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(support::RunAction([&] { launch::RunFrame(c.program, {c.launchSwitch}); }), c.exitCode) << c.name;
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    if (c.exitCode == 100) {
+      EXPECT_EQ(printed.rfind("Runtime error 100 at ", 0), 0u) << c.name << ": " << printed;
+    } else {
+      EXPECT_NE(support::RowText(c.row).find(c.text), std::string::npos) << c.name << ": " << support::RowText(c.row);
+    }
+    const bool recsort = &c.program == &recsort::Program();
+    EXPECT_EQ(std::filesystem::exists("VELDOR{}.DAT"), !recsort || c.emptyDataFile) << c.name;
+    EXPECT_EQ(std::filesystem::exists("VELDOR{}.IDX"), !recsort) << c.name;
+  }
+}
+
+}  // namespace
