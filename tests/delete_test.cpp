@@ -7,7 +7,6 @@ namespace {
 using editortest::Bytes;
 using editortest::DataBytes;
 using editortest::IndexBytes;
-using editortest::IndexFor;
 using editortest::WriteBook;
 using platform::keys::Enter;
 using platform::keys::Esc;
@@ -60,7 +59,7 @@ TEST_F(DeleteTest, RemovesTheRecordAndClosesUpTheOthers) {
     EXPECT_EQ(Recedit("%D"), 0);
     EXPECT_EQ(device->KeysLeft(), 0) << "the re-sort took its key";
     EXPECT_EQ(DataBytes(), Bytes(book));
-    EXPECT_EQ(records::IndexLines(), IndexFor(LastNames(book)));
+    EXPECT_EQ(records::IndexLines(), records::IndexFor(LastNames(book)));
     EXPECT_FALSE(dosfile::Exists(phonefile::TempFileName));
   }
 }
@@ -103,9 +102,9 @@ TEST_F(DeleteTest, StoppedAtAnyFileOperationLeavesOldOrNewFilesWhole) {
   const auto checkRun = [&](int exitCode) {
     const std::string data = DataBytes();
     EXPECT_TRUE(data == before || data == Bytes(after));
-    EXPECT_TRUE(IndexBytes() == oldIndex || records::IndexLines() == IndexFor(records::LastNamesInDataFile()));
+    EXPECT_TRUE(IndexBytes() == oldIndex || records::IndexLines() == records::IndexFor(records::LastNamesInDataFile()));
     sawDeletionScreen = sawDeletionScreen || (RowText(14, 33, 47) == "Deleting Record" && Attr(33, 14) == 0xCE);
-    return exitCode == 0 && data == Bytes(after) && records::IndexLines() == IndexFor(LastNames(after));
+    return exitCode == 0 && data == Bytes(after) && records::IndexLines() == records::IndexFor(LastNames(after));
   };
   EXPECT_TRUE(FailEachFileOperation("%D", prepare, checkRun));
   EXPECT_TRUE(sawDeletionScreen);

@@ -9,7 +9,6 @@ using editortest::Bytes;
 using editortest::DataBytes;
 using editortest::DataFileRecords;
 using editortest::IndexBytes;
-using editortest::IndexFor;
 using editortest::WriteBook;
 using phonefile::PhoneRecord;
 using platform::keys::Down;
@@ -153,7 +152,7 @@ TEST_F(EditTest, TypingTheLastNameReSorts) {
     EXPECT_EQ(Recedit("%E"), 0);
     EXPECT_EQ(device->KeysLeft(), 0) << "the re-sort took its key";
     EXPECT_EQ(records::LastNamesInDataFile(), c.order);
-    EXPECT_EQ(records::IndexLines(), IndexFor(c.order));
+    EXPECT_EQ(records::IndexLines(), records::IndexFor(c.order));
     EXPECT_EQ(DataFileRecords().at(c.editedAt).FirstName.View(), "Ann2");
   }
 }
@@ -260,8 +259,8 @@ TEST_F(EditTest, StoppedAtAnyFileOperationLeavesOldOrNewFilesWhole) {
   const auto checkRun = [&](int exitCode) {
     const std::string data = DataBytes();
     EXPECT_TRUE(data == before || data == Bytes(inPlace) || data == Bytes(sorted));
-    EXPECT_TRUE(IndexBytes() == oldIndex || records::IndexLines() == IndexFor(records::LastNamesInDataFile()));
-    return exitCode == 0 && data == Bytes(sorted) && records::IndexLines() == IndexFor(sortedNames);
+    EXPECT_TRUE(IndexBytes() == oldIndex || records::IndexLines() == records::IndexFor(records::LastNamesInDataFile()));
+    return exitCode == 0 && data == Bytes(sorted) && records::IndexLines() == records::IndexFor(sortedNames);
   };
   EXPECT_TRUE(FailEachFileOperation("%E", prepare, checkRun));
 }

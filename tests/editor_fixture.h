@@ -49,14 +49,6 @@ inline std::vector<phonefile::PhoneRecord> DataFileRecords() {
   return book;
 }
 
-inline std::vector<std::string> IndexFor(const std::vector<std::string>& lastNames) {
-  std::vector<std::string> lines;
-  for (const std::string& name : lastNames) {
-    lines.push_back(indexfile::IndexLine(static_cast<phonefile::RecordNumber>(lines.size() + 1), name));
-  }
-  return lines;
-}
-
 inline std::string DataBytes() { return support::ReadFile(std::string(phonefile::DataFileName)); }
 inline std::string IndexBytes() { return support::ReadFile(std::string(phonefile::IndexFileName)); }
 

@@ -9,7 +9,6 @@ namespace {
 using editortest::DataBytes;
 using editortest::DataFileRecords;
 using editortest::IndexBytes;
-using editortest::IndexFor;
 using editortest::WriteBook;
 using phonefile::PhoneRecord;
 using platform::keys::Enter;
@@ -174,7 +173,7 @@ TEST_F(InsertTest, SavedRecordIsSortedInWhenTheRunEnds) {
   EXPECT_EQ(Recedit("%A"), 0);
   EXPECT_EQ(device->KeysLeft(), 0) << "the re-sort took its key";
   EXPECT_EQ(records::LastNamesInDataFile(), (std::vector<std::string>{"Adams", "Brown", "Young"}));
-  EXPECT_EQ(records::IndexLines(), IndexFor({"Adams", "Brown", "Young"}));
+  EXPECT_EQ(records::IndexLines(), records::IndexFor({"Adams", "Brown", "Young"}));
   EXPECT_EQ(DataFileRecords()[0].FirstName.View(), "Ann");
   EXPECT_EQ(DataFileRecords()[0].Memo2.View(), "") << "an empty field is stored empty";
 }

@@ -57,4 +57,12 @@ std::vector<std::string> IndexLines() {
   return lines;
 }
 
+std::vector<std::string> IndexFor(const std::vector<std::string>& lastNames) {
+  std::vector<std::string> lines;
+  for (const std::string& name : lastNames) {
+    lines.push_back(indexfile::IndexLine(static_cast<phonefile::RecordNumber>(lines.size() + 1), name));
+  }
+  return lines;
+}
+
 }  // namespace records

@@ -15,5 +15,7 @@ void WriteDataFile(const std::vector<phonefile::PhoneRecord>& all);
 void WritePhoneBook(const std::vector<std::string>& lastNames);
 std::vector<std::string> LastNamesInDataFile();
 std::vector<std::string> IndexLines();
+// The index lines a re-sort leaves for records with these last names, in this order.
+std::vector<std::string> IndexFor(const std::vector<std::string>& lastNames);
 
 }  // namespace records

@@ -17,11 +17,6 @@ class ResortTest : public support::ScreenTest {
     Keys({'x'});  // "Sorting completed." waits for a key
     return support::RunAction(recedit::ResortByLastName);
   }
-  static std::vector<std::string> ExpectedIndex(const std::vector<std::string>& names) {
-    std::vector<std::string> lines;
-    for (std::size_t k = 0; k < names.size(); ++k) lines.push_back(indexfile::IndexLine(static_cast<int>(k + 1), names[k]));
-    return lines;
-  }
 };
 
 TEST_F(ResortTest, OrdersByLastNameStablyAndRebuildsTheIndex) {
@@ -42,7 +37,7 @@ TEST_F(ResortTest, OrdersByLastNameStablyAndRebuildsTheIndex) {
     records::WritePhoneBook(c.before);
     EXPECT_EQ(Resort(), 0);
     EXPECT_EQ(records::LastNamesInDataFile(), c.after);
-    EXPECT_EQ(records::IndexLines(), ExpectedIndex(c.after));
+    EXPECT_EQ(records::IndexLines(), records::IndexFor(c.after));
     EXPECT_FALSE(dosfile::Exists(phonefile::TempFileName));
   }
 }
@@ -97,13 +92,16 @@ TEST_F(ResortTest, MissingFilesAreNamedAndTheSortGoesOn) {
   EXPECT_EQ(RowText(2, 1, 25), " Can't Find TEMP.$$$. . .");
 }
 
-// Fails the n-th file operation of a re-sort, for every n until one run completes, and
+// Fails the n-th file operation of a re-sort, for every n until the runs get through, and
 // checks that the data file always holds all the records in the old or the new order and
-// the index is complete.
+// the index is complete. An injected failure of an open the re-sort tests may let a single
+// run through early, so only ten runs in a row end the loop.
 TEST_F(ResortTest, AStopAtAnyStepLosesNothing) {
   const std::vector<std::string> before = {"Smith", "Adams", "Jones", "Brown"};
   const std::vector<std::string> after = {"Adams", "Brown", "Jones", "Smith"};
-  for (int n = 1;; ++n) {
+  int throughInARow = 0;
+  for (int n = 1; throughInARow < 10; ++n) {
+    ASSERT_LT(n, 300);
     records::WritePhoneBook(before);
     dosfile::FailOperation(n);
     ::testing::internal::CaptureStdout();
@@ -113,9 +111,8 @@ TEST_F(ResortTest, AStopAtAnyStepLosesNothing) {
     const std::vector<std::string> names = records::LastNamesInDataFile();
     EXPECT_TRUE(names == before || names == after) << "failing operation " << n;
     const std::vector<std::string> index = records::IndexLines();
-    EXPECT_TRUE(index == ExpectedIndex(before) || index == ExpectedIndex(after)) << "failing operation " << n;
-    if (code == 0) break;
-    ASSERT_LT(n, 200);
+    EXPECT_TRUE(index == records::IndexFor(before) || index == records::IndexFor(after)) << "failing operation " << n;
+    throughInARow = code == 0 ? throughInARow + 1 : 0;
   }
 }
 
