@@ -8,9 +8,6 @@
 namespace screen {
 namespace {
 
-// A terminal never shows snow, so the retrace wait stays off.
-bool snowCheck = false;
-
 // The pause between two frames of an unfolding panel: short enough that the seventeen
 // frames of the confirmation box pass in well under a quarter of a second.
 constexpr int GrowFramePauseMs = 8;
@@ -35,8 +32,7 @@ FrameChars FrameCharsOf(int style) {
 
 }  // namespace
 
-void DetectDisplay() { snowCheck = false; }
-bool SnowCheck() { return snowCheck; }
+void DetectDisplay() {}
 
 std::uint8_t ColourByte(int fg, int bg) { return static_cast<std::uint8_t>(((bg * 16) | fg) & 0xFF); }
 

@@ -8,10 +8,9 @@
 
 namespace screen {
 
-// Chooses the display kind at program start. A terminal has no snow, so the retrace wait
-// is never needed.
+// Runs once at program start. There is one screen, the terminal's, and no snow to wait
+// for; colour or monochrome is the terminal device's choice when it first shows the screen.
 void DetectDisplay();
-bool SnowCheck();
 
 // ((bg * 16) OR fg) AND FFh: a background of 8 or more sets bit 7.
 std::uint8_t ColourByte(int fg, int bg);

@@ -63,7 +63,9 @@ void Push(int x1, int y1, int x2, int y2, int style) {
 }
 
 void DrawSolidShadow(int x1, int y1, int x2, int y2) {
-  for (int r = y1 + 1; r <= y2 + 1; ++r) screen::PutColouredText(x1 - 1, r, ShadowColour, 0, std::string(1, ShadowChar));
+  for (int r = y1 + 1; r <= y2 + 1; ++r) {
+    screen::PutColouredText(x1 - 1, r, ShadowColour, 0, std::string(1, ShadowChar));
+  }
   screen::PutColouredText(x1, y2 + 1, ShadowColour, 0, screen::RepeatChar(x2 - x1 - 1, ShadowChar));
 }
 

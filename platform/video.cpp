@@ -19,7 +19,6 @@ int cursorColumn = 1;
 int cursorRow = 1;
 std::uint16_t cursorShape = NormalCursorShape;
 bool blinkEnabled = true;
-std::uint64_t generation = 0;
 
 bool InScreen(int offset) { return offset >= 0 && offset + 1 < static_cast<int>(memory.size()); }
 
@@ -31,19 +30,16 @@ void StoreCell(int offset, std::uint8_t ch, std::uint8_t attr) {
   if (!InScreen(offset)) return;
   memory[offset] = ch;
   memory[offset + 1] = attr;
-  ++generation;
 }
 
 void StoreChar(int offset, std::uint8_t ch) {
   if (!InScreen(offset)) return;
   memory[offset] = ch;
-  ++generation;
 }
 
 void StoreAttr(int offset, std::uint8_t attr) {
   if (!InScreen(offset)) return;
   memory[offset + 1] = attr;
-  ++generation;
 }
 
 std::uint8_t CharAt(int x, int y) {
@@ -59,7 +55,6 @@ std::uint8_t AttrAt(int x, int y) {
 void PlaceCursor(int x, int y) {
   cursorColumn = x;
   cursorRow = y;
-  ++generation;
 }
 
 int CursorColumn() { return cursorColumn; }
@@ -68,7 +63,6 @@ std::uint16_t CursorShape() { return cursorShape; }
 
 void SetCursorShape(std::uint16_t shape) {
   cursorShape = shape;
-  ++generation;
 }
 
 bool CursorVisible() {
@@ -81,10 +75,7 @@ bool BlinkEnabled() { return blinkEnabled; }
 
 void SetBlinkEnabled(bool blink) {
   blinkEnabled = blink;
-  ++generation;
 }
-
-std::uint64_t Generation() { return generation; }
 
 void Reset() {
   memory = BlankMemory();
@@ -92,7 +83,6 @@ void Reset() {
   cursorRow = 1;
   cursorShape = NormalCursorShape;
   blinkEnabled = true;
-  ++generation;
 }
 
 }  // namespace video

@@ -41,9 +41,6 @@ bool CursorVisible();
 bool BlinkEnabled();
 void SetBlinkEnabled(bool blink);
 
-// Counts every change, so a display can tell cheaply whether it has anything to show.
-std::uint64_t Generation();
-
 // The state at power-up: blank light grey on black, cursor at (1,1), normal shape, blinking.
 void Reset();
 

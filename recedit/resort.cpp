@@ -20,7 +20,8 @@ constexpr int BlinkingYellow = 142;
 
 // Opens a file the program does not test the open of: a failure is the run time's report.
 void OpenOrFail(phonefile::DataFile& file) {
-  if (!file.Open()) runtime::RunTimeError(runtime::ErrorNumberFor(file.LastError(), runtime::FileNotFound), "open", file.Name());
+  if (file.Open()) return;
+  runtime::RunTimeError(runtime::ErrorNumberFor(file.LastError(), runtime::FileNotFound), "Open", file.Name());
 }
 
 bool CanOpen(std::string_view name) {
