@@ -207,6 +207,15 @@ void BlankField(int x, int y, int width, int bg, int fg) {
 
 void SetFieldChars(const CharSet& chars) { accepted = chars; }
 
+CharSet CharsOf(std::string_view singles, std::initializer_list<CharRange> ranges) {
+  CharSet chars;
+  for (char ch : singles) chars.set(static_cast<unsigned char>(ch));
+  for (const CharRange& range : ranges) {
+    for (int code = range.first; code <= range.last; ++code) chars.set(static_cast<std::size_t>(code));
+  }
+  return chars;
+}
+
 void ResetFieldChars() {
   accepted.reset();
   for (int code = FirstPrintable; code < 256; ++code) accepted.set(static_cast<std::size_t>(code));

@@ -3,12 +3,24 @@
 #pragma once
 
 #include <bitset>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace fieldedit {
 
 using CharSet = std::bitset<256>;
+
+struct CharRange {
+  int first;
+  int last;
+};
+inline constexpr CharRange Digits{'0', '9'};
+inline constexpr CharRange CapitalLetters{'A', 'Z'};
+inline constexpr CharRange SmallLetters{'a', 'z'};
+
+// The single characters and every code of the ranges, bounds included.
+CharSet CharsOf(std::string_view singles, std::initializer_list<CharRange> ranges = {});
 
 // Esc ends the edit like Enter.
 std::string EditField(int x, int y, int width, int bg, int fg);

@@ -17,14 +17,9 @@ constexpr std::size_t MaxKeyLength = 79;  // longer search keys and index lines 
 
 constexpr int White = 15, Yellow = 14, Red = 4, LightGrey = 7, Black = 0, Cyan = 3;
 
-fieldedit::CharSet LookupChars(bool withQuestionMark) {
-  fieldedit::CharSet accepted;
-  for (int code : {32, 38, 39}) accepted.set(code);
-  for (int code = '0'; code <= '9'; ++code) accepted.set(code);
-  for (int code = 'A'; code <= 'Z'; ++code) accepted.set(code);
-  for (int code = 'a'; code <= 'z'; ++code) accepted.set(code);
-  if (withQuestionMark) accepted.set('?');
-  return accepted;
+// Names and record numbers: the blank, "&", the apostrophe, digits and letters.
+fieldedit::CharSet LookupChars(std::string_view signs) {
+  return fieldedit::CharsOf(signs, {fieldedit::Digits, fieldedit::CapitalLetters, fieldedit::SmallLetters});
 }
 
 std::string Char(int code) { return std::string(1, static_cast<char>(code)); }
@@ -116,19 +111,19 @@ phonefile::RecordNumber FindRecord(std::string_view text) {
 
 const Prompt& DeletePrompt() {
   static const Prompt prompt{"D E L E T E    A    R E C O R D",
-                             "Type last name or Record No. to delete and press ENTER . . .", 57, LookupChars(false)};
+                             "Type last name or Record No. to delete and press ENTER . . .", 57, LookupChars(" &'")};
   return prompt;
 }
 
 const Prompt& EditPrompt() {
   static const Prompt prompt{"E D I T     A     R E C O R D",
-                             "Type last name or Record No. to edit and press ENTER . . .", 55, LookupChars(false)};
+                             "Type last name or Record No. to edit and press ENTER . . .", 55, LookupChars(" &'")};
   return prompt;
 }
 
 const Prompt& SearchPrompt() {
   static const Prompt prompt{"S E A R C H    F O R    A    R E C O R D",
-                             "Type Last name or Record No. to Search and press ENTER . . .", 57, LookupChars(true)};
+                             "Type Last name or Record No. to Search and press ENTER . . .", 57, LookupChars(" &'?")};
   return prompt;
 }
 

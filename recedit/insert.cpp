@@ -21,6 +21,11 @@
 namespace recedit {
 namespace {
 
+using fieldedit::CapitalLetters;
+using fieldedit::CharsOf;
+using fieldedit::Digits;
+using fieldedit::SmallLetters;
+
 using phonefile::PhoneRecord;
 
 constexpr int Black = 0, Cyan = 3, Red = 4, LightGrey = 7, Yellow = 14, White = 15;

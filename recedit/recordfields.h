@@ -1,25 +1,13 @@
-// What the insert and edit screens share about the fields they take: which characters a
-// field accepts, the form its value is stored in, and where it goes in the record buffer.
+// What the insert and edit screens share about the fields they take: the form a value is
+// stored in, and where it goes in the record buffer.
 #pragma once
 
-#include <initializer_list>
 #include <string_view>
 
 #include "common/fieldedit.h"
 #include "common/phonefile.h"
 
 namespace recedit {
-
-struct CharRange {
-  int first;
-  int last;
-};
-inline constexpr CharRange Digits{'0', '9'};
-inline constexpr CharRange CapitalLetters{'A', 'Z'};
-inline constexpr CharRange SmallLetters{'a', 'z'};
-
-// The single characters and every code of the ranges, bounds included.
-fieldedit::CharSet CharsOf(std::string_view singles, std::initializer_list<CharRange> ranges = {});
 
 enum class StoredForm { AsTyped, CapitalisedWords, Capitals };
 
