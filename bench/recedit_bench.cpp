@@ -12,16 +12,15 @@
 #include <string>
 
 #include "common/indexfile.h"
+#include "common/launch.h"
 #include "common/phonefile.h"
-#include "common/windows.h"
-#include "platform/console.h"
-#include "platform/headless.h"
 #include "platform/runtime.h"
 #include "recedit/resort.h"
+#include "tests/support/headless.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Stopwatch = std::chrono::steady_clock;
 
 std::string RandomName(std::mt19937& random) {
   static const char* const syllables[] = {"an", "ber", "cor", "dan", "el", "fis", "gor", "han", "is", "jo",
@@ -46,9 +45,8 @@ void WritePhoneBook(int count) {
 }
 
 void StartHeadless() {
-  platform::InstallHeadless().AddKeys({'x'});
-  console::Start();
-  windows::Start();
+  headless::Install().screen.AddKeys({'x'});
+  launch::StartModules();
 }
 
 void BenchResort(int count) {
@@ -57,9 +55,9 @@ void BenchResort(int count) {
   const pid_t child = fork();
   if (child == 0) {
     StartHeadless();
-    const auto start = Clock::now();
+    const auto start = Stopwatch::now();
     const int code = runtime::RunProgram(recedit::ResortByLastName);
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double ms = std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count();
     std::printf("re-sort of %6d records: %8.1f ms (exit code %d)\n", count, ms, code);
     std::fflush(stdout);
     _exit(0);
@@ -73,9 +71,9 @@ void BenchResort(int count) {
 void BenchLookup(const char* what, const std::string& text) {
   constexpr int rounds = 20;
   phonefile::RecordNumber found = 0;
-  const auto start = Clock::now();
+  const auto start = Stopwatch::now();
   for (int i = 0; i < rounds; ++i) found = indexfile::FindRecord(text);
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count() / rounds;
+  const double ms = std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count() / rounds;
   std::printf("FindRecord(%-7s) on 100000 lines: %6.2f ms (record %d)\n", what, ms, found);
 }
 

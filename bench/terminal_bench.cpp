@@ -17,8 +17,7 @@
 #include <thread>
 
 #include "platform/console.h"
-#include "platform/device.h"
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 #include "platform/video.h"
 
 namespace {
@@ -70,7 +69,7 @@ class OutputCounter {
 
 class Bench {
  public:
-  Bench(platform::Device& device, int slaveFd, OutputCounter& counter)
+  Bench(platform::TextScreen& device, int slaveFd, OutputCounter& counter)
       : device_(device), slaveFd_(slaveFd), counter_(counter) {}
 
   // Applies a change to video memory, shows it and prints the bytes it took.
@@ -100,7 +99,7 @@ class Bench {
     return cells;
   }
 
-  platform::Device& device_;
+  platform::TextScreen& device_;
   int slaveFd_;
   OutputCounter& counter_;
   int updates_ = 0;
@@ -186,7 +185,7 @@ void UnfoldWindow(Bench& bench) {
 }
 
 void Measure(std::FILE* input, std::FILE* output, int slave, OutputCounter& counter) {
-  std::unique_ptr<platform::Device> device = platform::MakeTerminal(input, output);
+  std::unique_ptr<platform::TextScreen> device = terminal::MakeTerminal(input, output);
   Bench bench(*device, slave, counter);
 
   std::printf("terminal bytes on xterm-256color, 80 x 25 (%d cells)\n\n", video::CellCount);

@@ -4,27 +4,21 @@
 #include <array>
 #include <string>
 
+#include "common/screen.h"
 #include "common/scrutil.h"
 #include "common/windows.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/keycodes.h"
+#include "platform/pccolours.h"
 #include "platform/runtime.h"
 
 namespace dialogs {
 namespace {
 
-// Colour numbers.
-constexpr int Black = 0;
-constexpr int Green = 2;
-constexpr int Red = 4;
-constexpr int LightGrey = 7;
-constexpr int Yellow = 14;
-constexpr int White = 15;
+using namespace pccolour;
 
-constexpr int SingleFrame = 1;
-constexpr int DoubleFrame = 2;
-constexpr int DoubleTopSingleSides = 4;
-
+constexpr std::uint8_t FullBlock = 219;
 constexpr char UpperHalfBlock = '\xDF';
 constexpr char LowerHalfBlock = '\xDC';
 constexpr int ButtonWidth = 14;
@@ -35,12 +29,12 @@ struct AnswerKey {
 };
 
 constexpr std::array<AnswerKey, 8> AnswerKeys{{
-    {13, Answer::Yes},
+    {keycode::Enter, Answer::Yes},
     {'K', Answer::Yes},
     {'k', Answer::Yes},
     {'Y', Answer::Yes},
     {'y', Answer::Yes},
-    {27, Answer::No},
+    {keycode::Esc, Answer::No},
     {'N', Answer::No},
     {'n', Answer::No},
 }};
@@ -52,19 +46,14 @@ void ButtonShadow(int x, int y) {
   scrutil::ShowText(x + ButtonWidth - 1, y - 1, Black, LightGrey, std::string(1, LowerHalfBlock));
 }
 
-void WriteAt(int x, int y, std::string_view text) {
-  console::GotoXY(x, y);
-  console::Write(text);
-}
-
 // The letters of the answer keys as they stand in the button texts.
 void HighlightAnswerLetters(int row) {
   console::TextColor(Yellow);
   console::TextBackground(Green);
-  WriteAt(28, row, "k");
-  WriteAt(34, row, "Y");
-  WriteAt(44, row, "Esc");
-  WriteAt(53, row, "N");
+  console::WriteAt(28, row, "k");
+  console::WriteAt(34, row, "Y");
+  console::WriteAt(44, row, "Esc");
+  console::WriteAt(53, row, "N");
 }
 
 bool Ask(int (*readKey)()) {
@@ -98,7 +87,7 @@ constexpr CriticalForm DataFileForm{10, 70, 13, "Critical Error: File is missing
                                     false, false};
 
 [[noreturn]] void ShowCriticalError(const CriticalForm& form) {
-  windows::OpenWindow(form.x1, CriticalTop, form.x2, CriticalBottom, White, Red, SingleFrame);
+  windows::OpenWindow(form.x1, CriticalTop, form.x2, CriticalBottom, White, Red, screen::SingleFrame);
   scrutil::ShowText(form.messageX, CriticalMessageRow, Yellow, Red, form.message);
   scrutil::ShowText(form.promptX, CriticalPromptRow, form.promptFg, Red, "Press any key ...");
   if (form.foldedRead) {
@@ -113,7 +102,7 @@ constexpr CriticalForm DataFileForm{10, 70, 13, "Critical Error: File is missing
 }  // namespace
 
 void ConfirmBox(int r, std::string_view question) {
-  scrutil::OpenGrowingShadowedWindow(22, r, 58, r + 6, White, LightGrey, DoubleFrame);
+  scrutil::OpenGrowingShadowedWindow(22, r, 58, r + 6, White, LightGrey, screen::DoubleFrame);
   scrutil::ShowText(36, r, White, LightGrey, " Verify ");
   scrutil::ShowText(23, r + 2, Black, LightGrey, question);
   scrutil::ShowText(24, r + 4, Black, Green, "   Ok  /  Yes ");
@@ -134,6 +123,14 @@ bool AskFolded() { return Ask(scrutil::ReadKeyFolded); }
 
 bool AskPlain() { return Ask(keyboard::ReadKey); }
 
+void ShowBusyWindow(int bg, std::string_view text) {
+  windows::FillArea(1, 1, 80, 25, DarkGrey, Black, FullBlock);
+  windows::OpenWindow(25, 13, 55, 16, LightGrey, bg, screen::DoubleFrame);
+  console::TextBackground(bg);
+  console::TextColor(BlinkingYellow);
+  console::WriteAt(33, 14, text);
+}
+
 void CriticalErrorBox() { ShowCriticalError(StandardForm); }
 
 void ColourFileMissingBox() { ShowCriticalError(ColourFileForm); }
@@ -141,7 +138,7 @@ void ColourFileMissingBox() { ShowCriticalError(ColourFileForm); }
 void DataFileMissingBox() { ShowCriticalError(DataFileForm); }
 
 void NoDataBox(int y1) {
-  scrutil::OpenShadowedWindow(20, y1, 60, y1 + 4, White, Green, DoubleTopSingleSides);
+  scrutil::OpenShadowedWindow(20, y1, 60, y1 + 4, White, Green, screen::DoubleTopFrame);
   scrutil::ShowText(30, y1 + 2, Black, Green, "File has No data yet.");
   scrutil::ShowText(33, y1 + 3, Yellow, Green, "Press any key...");
   scrutil::ReadKeyFolded();

@@ -19,6 +19,10 @@ bool AskFolded();
 // tested as a key of its own) until one answers.
 bool AskPlain();
 
+// The window long work shows over a backdrop of full blocks: a double frame on bg with
+// the text blinking in yellow.
+void ShowBusyWindow(int bg, std::string_view text);
+
 // "Critical Error: File is missing".
 [[noreturn]] void CriticalErrorBox();
 // recsort's colour-file form: "Critical Error: File NOT found", then the cursor shape back.

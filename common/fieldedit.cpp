@@ -16,8 +16,6 @@ namespace {
 constexpr int MaxText = 255;  // a ShortString holds no more
 constexpr int FirstPrintable = 32;
 
-CharSet accepted;
-
 struct Field {
   int x;
   int y;
@@ -167,7 +165,7 @@ Key ReadFieldKey() {
 
 enum class OnEscape { Finish, Quit };
 
-std::string Edit(int x, int y, int width, int bg, int fg, OnEscape onEscape) {
+std::string Edit(int x, int y, int width, int bg, int fg, const CharSet& accepted, OnEscape onEscape) {
   Field field{x, y, width, {}};
   const std::uint8_t notedAttr = console::TextAttr();
   SetFieldColours(fg, bg);
@@ -192,10 +190,12 @@ std::string Edit(int x, int y, int width, int bg, int fg, OnEscape onEscape) {
 
 }  // namespace
 
-std::string EditField(int x, int y, int width, int bg, int fg) { return Edit(x, y, width, bg, fg, OnEscape::Finish); }
+std::string EditField(int x, int y, int width, int bg, int fg, const CharSet& accepted) {
+  return Edit(x, y, width, bg, fg, accepted, OnEscape::Finish);
+}
 
-std::string EditFieldOrQuit(int x, int y, int width, int bg, int fg) {
-  return Edit(x, y, width, bg, fg, OnEscape::Quit);
+std::string EditFieldOrQuit(int x, int y, int width, int bg, int fg, const CharSet& accepted) {
+  return Edit(x, y, width, bg, fg, accepted, OnEscape::Quit);
 }
 
 void BlankField(int x, int y, int width, int bg, int fg) {
@@ -204,8 +204,6 @@ void BlankField(int x, int y, int width, int bg, int fg) {
   PaintBlank(Field{x, y, width, {}});
   console::SetTextAttr(notedAttr);
 }
-
-void SetFieldChars(const CharSet& chars) { accepted = chars; }
 
 CharSet CharsOf(std::string_view singles, std::initializer_list<CharRange> ranges) {
   CharSet chars;
@@ -216,9 +214,9 @@ CharSet CharsOf(std::string_view singles, std::initializer_list<CharRange> range
   return chars;
 }
 
-void ResetFieldChars() {
-  accepted.reset();
-  for (int code = FirstPrintable; code < 256; ++code) accepted.set(static_cast<std::size_t>(code));
+const CharSet& AnyChar() {
+  static const CharSet any = CharsOf("", {{FirstPrintable, 255}});
+  return any;
 }
 
 }  // namespace fieldedit

@@ -9,13 +9,14 @@
 #include "common/windows.h"
 #include "platform/console.h"
 #include "platform/dosfile.h"
+#include "platform/pccolours.h"
 
 namespace indexfile {
 namespace {
 
 constexpr std::size_t MaxKeyLength = 79;  // longer search keys and index lines are cut
 
-constexpr int White = 15, Yellow = 14, Red = 4, LightGrey = 7, Black = 0, Cyan = 3;
+using namespace pccolour;
 
 // Names and record numbers: the blank, "&", the apostrophe, digits and letters.
 fieldedit::CharSet LookupChars(std::string_view signs) {
@@ -23,11 +24,6 @@ fieldedit::CharSet LookupChars(std::string_view signs) {
 }
 
 std::string Char(int code) { return std::string(1, static_cast<char>(code)); }
-
-void PutAtCursor(int x, int y, const std::string& text) {
-  console::GotoXY(x, y);
-  console::Write(text);
-}
 
 // The framed backdrop: title, double-width border of single lines, the Esc hint.
 void DrawBackdrop(const Prompt& prompt, int colour) {
@@ -40,10 +36,10 @@ void DrawBackdrop(const Prompt& prompt, int colour) {
   scrutil::DrawVLine(79, 4, 23, Yellow, colour, 1);
   console::TextColor(Yellow);
   console::TextBackground(colour);
-  PutAtCursor(2, 3, Char(218));
-  PutAtCursor(79, 3, Char(191));
-  PutAtCursor(2, 24, Char(192));
-  PutAtCursor(79, 24, Char(217));
+  console::WriteAt(2, 3, Char(218));
+  console::WriteAt(79, 3, Char(191));
+  console::WriteAt(2, 24, Char(192));
+  console::WriteAt(79, 24, Char(217));
   scrutil::PaintRow(25, LightGrey);
   scrutil::ShowText(2, 25, Black, LightGrey, "Esc -Return to Menu . . .");
   scrutil::ShowText(2, 25, Red, LightGrey, "Esc");
@@ -56,7 +52,7 @@ void DrawInputPanel(const Prompt& prompt, phonefile::RecordNumber count) {
   scrutil::ShowText(10, 8, Yellow, Red, "Records in file ");
   console::TextColor(White);
   console::TextBackground(Red);
-  PutAtCursor(14, 9, "[ " + std::to_string(count) + " ]");
+  console::WriteAt(14, 9, "[ " + std::to_string(count) + " ]");
   scrutil::ShowText(37, 6, Black, Cyan, Char(203));
   scrutil::DrawVLine(37, 7, 11, Black, Cyan, 2);
   scrutil::ShowText(6, 12, Black, Cyan, Char(204));
@@ -71,10 +67,7 @@ void DrawInputPanel(const Prompt& prompt, phonefile::RecordNumber count) {
 }
 
 std::string ReadLookupText(const Prompt& prompt) {
-  fieldedit::SetFieldChars(prompt.accepted);
-  std::string text = fieldedit::EditFieldOrQuit(50, 8, 20, Red, White);
-  fieldedit::ResetFieldChars();
-  return text;
+  return fieldedit::EditFieldOrQuit(50, 8, 20, Red, White, prompt.accepted);
 }
 
 void ReportNotFound(phonefile::DataFile& data) {
@@ -82,10 +75,10 @@ void ReportNotFound(phonefile::DataFile& data) {
   scrutil::BlinkOff();
   windows::OpenGrowingWindow(20, 12, 60, 17, Black, Yellow, 2);
   console::SetTextAttr(224);
-  PutAtCursor(22, 14, "This entry does not exist ...");
+  console::WriteAt(22, 14, "This entry does not exist ...");
   data.Close();
   console::SetTextAttr(228);
-  PutAtCursor(33, 16, "Hit any key . . .");
+  console::WriteAt(33, 16, "Hit any key . . .");
   scrutil::ReadKeyFolded();
   scrutil::BlinkOn();
 }

@@ -2,7 +2,14 @@
 
 #include <cstdio>
 
+#include "common/screen.h"
+#include "common/scrutil.h"
+#include "common/windows.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/runtime.h"
+#include "platform/terminal/terminal.h"
 
 namespace launch {
 namespace {
@@ -33,8 +40,16 @@ void PrintNotice(std::string_view notice) {
 
 }  // namespace
 
+void StartModules() {
+  console::Start();
+  keyboard::Reset();
+  screen::DetectDisplay();
+  windows::Start();
+  scrutil::Start();
+}
+
 void RunFrame(const Program& program, const std::vector<std::string>& parameters) {
-  for (Routine start : program.startUps) start();
+  StartModules();
   if (parameters.empty()) {
     PrintNotice(program.notice);
     return;
@@ -47,6 +62,8 @@ void RunFrame(const Program& program, const std::vector<std::string>& parameters
 }
 
 int Main(const Program& program, int argc, char** argv) {
+  platform::Screen::Install(terminal::MakeTerminal());
+  platform::Clocks::Install(platform::MakeSystemClock());
   const std::vector<std::string> parameters(argv + 1, argv + argc);
   return runtime::RunProgram([&] { RunFrame(program, parameters); });
 }

@@ -13,20 +13,25 @@ using Routine = void (*)();
 struct Action {
   char letter;       // a capital
   Routine runFirst;  // the file check, or nullptr
-  Routine action;    // nullptr while the letter only runs its check
+  Routine action;     // nullptr while the letter only runs its check
 };
 
 struct Program {
-  std::string_view notice;         // printed when there is no parameter at all
-  std::vector<Routine> startUps;   // module starts, in order
+  std::string_view notice;  // printed when there is no parameter at all
   std::vector<Action> actions;
 };
+
+// Puts every module in its state at program start: cursor text output takes the attribute
+// under the cursor, no half-read extended key waits, the window stack and the saved-screen
+// slots are empty. The frame runs it first; tests run it before each run of a program.
+void StartModules();
 
 // The frame itself, without the run time around it: returns normally when every action
 // returned (or when the notice was printed), and leaves through runtime::EndProgram otherwise.
 void RunFrame(const Program& program, const std::vector<std::string>& parameters);
 
-// The program's entry point: the frame inside the run time; returns the exit code.
+// The program's entry point: installs the terminal and the system clock, runs the frame
+// inside the run time and returns the exit code.
 int Main(const Program& program, int argc, char** argv);
 
 }  // namespace launch

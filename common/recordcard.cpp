@@ -5,11 +5,12 @@
 #include "common/scrutil.h"
 #include "common/windows.h"
 #include "platform/console.h"
+#include "platform/pccolours.h"
 
 namespace recordcard {
 namespace {
 
-constexpr int LightGrey = 7;
+using pccolour::LightGrey;
 
 struct Label {
   int row;  // below the card's top row

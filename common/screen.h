@@ -26,6 +26,11 @@ std::string RepeatChar(int count, char ch);
 
 // Frame styles: 0 blank, 1 single, 2 double, 3 double sides, 4 double top and bottom;
 // any other value draws every frame cell with its low byte.
+constexpr int BlankFrame = 0;
+constexpr int SingleFrame = 1;
+constexpr int DoubleFrame = 2;
+constexpr int DoubleSidesFrame = 3;
+constexpr int DoubleTopFrame = 4;
 void DrawFrame(int x1, int y1, int x2, int y2, int fg, int bg, int style);
 void BlankArea(int x1, int y1, int x2, int y2, int fg, int bg);  // x2 above 80 counts as 80
 void DrawPanel(int x1, int y1, int x2, int y2, int fg, int bg, int style);

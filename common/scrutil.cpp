@@ -5,14 +5,15 @@
 #include "common/screen.h"
 #include "common/windows.h"
 #include "platform/console.h"
+#include "platform/pccolours.h"
 #include "platform/video.h"
 
 namespace scrutil {
 namespace {
 
 constexpr std::uint16_t HiddenCursorShape = 0x0100;
-constexpr int ShadowFg = 8;
-constexpr int ShadowBg = 0;
+constexpr int ShadowFg = pccolour::DarkGrey;
+constexpr int ShadowBg = pccolour::Black;
 
 std::uint16_t keptCursorShape = video::NormalCursorShape;
 
@@ -52,6 +53,8 @@ void CentreText(int row, int fg, int bg, std::string_view text) {
   console::TextBackground(bg);
   console::Write(text);
 }
+
+void Start() { keptCursorShape = video::NormalCursorShape; }
 
 void HideCursor() {
   keptCursorShape = video::CursorShape();

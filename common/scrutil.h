@@ -14,6 +14,8 @@ void ShowText(int x, int y, int fg, int bg, std::string_view text);
 std::uint8_t ReadScreenChar(int x, int y);
 // Centred on the row through cursor text output, in fg on bg; the cursor stays after it.
 void CentreText(int row, int fg, int bg, std::string_view text);
+// Forgets the cursor shape a HideCursor kept.
+void Start();
 void HideCursor();
 void RestoreCursor();
 void BlinkOn();
@@ -40,17 +42,5 @@ std::string PadText(std::string_view text, int width, char ch);
 // "Wednesday, Sep 30, 1992" at the cursor position (x, y), x at most 57.
 void ShowDate(int x, int y);
 void ErrorBeep();
-
-// Folded codes of the extended keys the programs react to.
-constexpr int KeyF1 = 187;
-constexpr int KeyHome = 199;
-constexpr int KeyUp = 200;
-constexpr int KeyPgUp = 201;
-constexpr int KeyLeft = 203;
-constexpr int KeyRight = 205;
-constexpr int KeyEnd = 207;
-constexpr int KeyDown = 208;
-constexpr int KeyPgDn = 209;
-constexpr int KeyIns = 210;
 
 }  // namespace scrutil

@@ -7,6 +7,7 @@
 #include "common/scrutil.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/keycodes.h"
 #include "platform/speaker.h"
 #include "platform/timer.h"
 
@@ -23,7 +24,6 @@ constexpr int LastDateColumn = 57;
 
 // An extended key comes as 0 then its scan code; it folds into the upper half of the codes.
 constexpr int ExtendedPrefix = 0;
-constexpr int ExtendedFold = 128;
 
 // Only the 26 ASCII letters change case; accented letters of code page 437 stay.
 bool IsLower(char ch) { return ch >= 'a' && ch <= 'z'; }
@@ -61,7 +61,7 @@ std::string CapitaliseWords(std::string_view text) {
 int ReadKeyFolded() {
   const int code = keyboard::ReadKey();
   if (code != ExtendedPrefix) return code;
-  return (keyboard::ReadKey() + ExtendedFold) % 256;
+  return keycode::Folded(keyboard::ReadKey());
 }
 
 std::string PadText(std::string_view text, int width, char ch) {

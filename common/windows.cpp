@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "common/screen.h"
+#include "common/windows_probe.h"
+#include "platform/pccolours.h"
 #include "platform/video.h"
 
 namespace windows {
 namespace {
 
-constexpr int ShadowColour = 8;
+constexpr int ShadowColour = pccolour::DarkGrey;
 constexpr char ShadowChar = '\xDB';
 
 // What a window covered when it opened. Windows are never taken off the stack.

@@ -21,13 +21,4 @@ void SaveScreen(int slot);
 void RestoreArea(int slot, int x1, int y1, int x2, int y2, int x, int y);
 void FreeScreen(int slot);
 
-// For tests: how many windows are on the stack, and the rectangle the k-th one saved.
-struct SavedRect {
-  int x1, y1, x2, y2;
-  bool hasCells;
-};
-int StackCount();
-SavedRect StackEntry(int k);
-int FilledSlots();
-
 }  // namespace windows

@@ -84,6 +84,11 @@ void Write(std::string_view text) {
 
 void WriteNumber(long number) { Write(std::to_string(number)); }
 
+void WriteAt(int x, int y, std::string_view text) {
+  GotoXY(x, y);
+  Write(text);
+}
+
 void WriteLine(std::string_view text) {
   Write(text);
   Write("\r\n");

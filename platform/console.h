@@ -28,6 +28,8 @@ std::uint8_t TextAttr();
 // every other code is shown.
 void Write(std::string_view text);
 void WriteNumber(long number);
+// Goes to (x, y) and writes the text there.
+void WriteAt(int x, int y, std::string_view text);
 // Carriage return and line feed.
 void WriteLine(std::string_view text = {});
 

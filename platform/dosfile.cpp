@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/fileseam.h"
 #include "platform/runtime.h"
 
 namespace dosfile {
@@ -17,12 +18,11 @@ namespace {
 constexpr std::size_t TextBufferSize = 64 * 1024;
 constexpr mode_t NewFileMode = 0666;
 
-int operationsUntilFailure = 0;
+fileseam::FailureCheck failureCheck = nullptr;
 
-// True for the one operation chosen by FailOperation; errno is then set as a disk failure.
+// True when a test made this operation fail; errno is then set as a disk failure.
 bool InjectedFailure() {
-  if (operationsUntilFailure == 0) return false;
-  if (--operationsUntilFailure != 0) return false;
+  if (failureCheck == nullptr || !failureCheck()) return false;
   errno = EIO;
   return true;
 }
@@ -315,6 +315,10 @@ void Rename(std::string_view from, std::string_view to) {
   if (!SyncCurrentDirectory()) Fail("Rename", from, runtime::WriteFailed);
 }
 
-void FailOperation(int n) { operationsUntilFailure = n; }
-
 }  // namespace dosfile
+
+namespace fileseam {
+
+void SetFailureCheck(FailureCheck check) { dosfile::failureCheck = check; }
+
+}  // namespace fileseam

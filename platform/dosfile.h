@@ -112,8 +112,4 @@ void Erase(std::string_view name);
 // change durable.
 void Rename(std::string_view from, std::string_view to);
 
-// For tests: the n-th file operation from now fails as the operating system reports a
-// disk failure (EIO); 0 turns this off.
-void FailOperation(int n);
-
 }  // namespace dosfile

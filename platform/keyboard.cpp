@@ -1,6 +1,7 @@
 #include "platform/keyboard.h"
 
-#include "platform/device.h"
+#include "platform/keycodes.h"
+#include "platform/textscreen.h"
 
 namespace keyboard {
 namespace {
@@ -15,9 +16,9 @@ int ReadKey() {
     pendingScanCode = -1;
     return scan;
   }
-  const int key = platform::TheDevice().ReadKey();
-  if (!platform::IsExtended(key)) return key & 0xFF;
-  pendingScanCode = platform::ScanCode(key);
+  const int key = platform::Screen::Get().ReadKey();
+  if (!keycode::IsExtended(key)) return key & 0xFF;
+  pendingScanCode = keycode::ScanCode(key);
   return 0;
 }
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/device.h"
+#include "platform/backend.h"
 
 namespace runtime {
 
@@ -44,12 +44,12 @@ int RunProgram(const std::function<void()>& body) {
   } catch (const ProgramEnd& end) {
     exitCode = end.exitCode;
   } catch (const RunTimeFailure& failure) {
-    platform::TheDevice().Release();
+    platform::ReleaseAll();
     std::printf("%s\n", ReportText(failure).c_str());
     std::fflush(stdout);
     return failure.number;
   }
-  platform::TheDevice().Release();
+  platform::ReleaseAll();
   return exitCode;
 }
 

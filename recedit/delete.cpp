@@ -11,6 +11,7 @@
 #include "common/phonefile.h"
 #include "common/windows.h"
 #include "platform/console.h"
+#include "platform/pccolours.h"
 #include "platform/runtime.h"
 #include "recedit/pickrecord.h"
 #include "recedit/resort.h"
@@ -18,22 +19,10 @@
 namespace recedit {
 namespace {
 
-constexpr int Black = 0, Green = 2, Red = 4, LightGrey = 7, DarkGrey = 8;
-constexpr int BlinkingYellow = 142;
-constexpr std::uint8_t FullBlock = 219;
-constexpr int DoubleFrame = 2;
+using namespace pccolour;
 constexpr int QuestionRow = 16;
 
 constexpr std::string_view DeleteQuestion = "        Delete this entry?  ";
-
-void ShowDeletionScreen() {
-  windows::FillArea(1, 1, 80, 25, DarkGrey, Black, FullBlock);
-  windows::OpenWindow(25, 13, 55, 16, LightGrey, Red, DoubleFrame);
-  console::TextBackground(Red);
-  console::TextColor(BlinkingYellow);
-  console::GotoXY(33, 14);
-  console::Write("Deleting Record");
-}
 
 // Every record but the doomed one, in data-file order.
 void CopyAllBut(phonefile::DataFile& data, phonefile::DataFile& copy, phonefile::RecordNumber doomed) {
@@ -55,7 +44,7 @@ void DeleteRecord() {
 
   phonefile::DataFile copy(phonefile::TempFileName);
   copy.Create();
-  ShowDeletionScreen();
+  dialogs::ShowBusyWindow(Red, "Deleting Record");
   CopyAllBut(data, copy, doomed);
   copy.Commit();
   data.Close();

@@ -15,6 +15,8 @@
 #include "common/scrutil.h"
 #include "common/windows.h"
 #include "platform/console.h"
+#include "platform/keycodes.h"
+#include "platform/pccolours.h"
 #include "platform/runtime.h"
 #include "recedit/pickrecord.h"
 #include "recedit/recordfields.h"
@@ -23,15 +25,9 @@
 namespace recedit {
 namespace {
 
-using fieldedit::CapitalLetters;
-using fieldedit::CharsOf;
-using fieldedit::Digits;
-using fieldedit::SmallLetters;
-
 using phonefile::PhoneRecord;
 
-constexpr int Black = 0, Blue = 1, Cyan = 3, Red = 4, LightGrey = 7, Yellow = 14, White = 15;
-constexpr int EnterKey = 13, EscKey = 27;
+using namespace pccolour;
 constexpr int QuestionRow = 16;
 constexpr int CardSlot = 5;
 
@@ -60,10 +56,9 @@ constexpr int ReturnItem = 8;
 
 struct CardField {
   int item;
-  FieldStore store;
+  RecordField field;
   int x;
   int y;
-  int width;
   fieldedit::CharSet accepted;
   StoredForm form;
   int repaintFrom;  // columns of the row given back their card colours
@@ -72,26 +67,26 @@ struct CardField {
 
 // Places of the card at row 3, but the last name stands where the names line puts it.
 std::vector<CardField> BuildCardFields() {
-  const auto letters = CharsOf(" &", {CapitalLetters, SmallLetters});
-  const auto lastName = CharsOf(" &'", {CapitalLetters, SmallLetters});
-  const auto street = CharsOf(" -", {Digits, CapitalLetters, SmallLetters});
-  const auto place = CharsOf(" &-", {CapitalLetters, SmallLetters});
-  const auto digits = CharsOf("", {Digits});
-  const auto telephone = CharsOf(" ()-", {Digits, CapitalLetters, SmallLetters});
-  const auto text = CharsOf("", {{32, 125}});
+  const auto letters = Letters(" &");
+  const auto lastName = Letters(" &'");
+  const auto street = LettersAndDigits(" -");
+  const auto place = Letters(" &-");
+  const auto digits = DigitsOnly();
+  const auto telephone = LettersAndDigits(" ()-");
+  const auto text = PlainText();
   using enum StoredForm;
   return {
-      {1, StoreInto<&PhoneRecord::FirstName>, 18, 5, 10, letters, CapitalisedWords, 18, 28},
-      {2, StoreInto<&PhoneRecord::LastName>, 29, 5, 20, lastName, CapitalisedWords, 29, 49},
-      {3, StoreInto<&PhoneRecord::Street>, 18, 7, 30, street, CapitalisedWords, 18, 48},
-      {3, StoreInto<&PhoneRecord::City>, 18, 9, 20, place, CapitalisedWords, 18, 48},
-      {3, StoreInto<&PhoneRecord::State>, 52, 9, 2, place, Capitals, 52, 54},
-      {3, StoreInto<&PhoneRecord::ZipCode>, 69, 9, 5, digits, AsTyped, 69, 74},
-      {4, StoreInto<&PhoneRecord::Telephone>, 18, 11, 16, telephone, Capitals, 18, 34},
-      {5, StoreInto<&PhoneRecord::Extension>, 52, 11, 4, digits, AsTyped, 52, 56},
-      {6, StoreInto<&PhoneRecord::Company>, 18, 13, 30, text, AsTyped, 18, 48},
-      {7, StoreInto<&PhoneRecord::Memo1>, 2, 15, 78, text, AsTyped, 2, 79},
-      {7, StoreInto<&PhoneRecord::Memo2>, 2, 16, 78, text, AsTyped, 2, 79},
+      {1, FieldOf<&PhoneRecord::FirstName>(), 18, 5, letters, CapitalisedWords, 18, 28},
+      {2, FieldOf<&PhoneRecord::LastName>(), 29, 5, lastName, CapitalisedWords, 29, 49},
+      {3, FieldOf<&PhoneRecord::Street>(), 18, 7, street, CapitalisedWords, 18, 48},
+      {3, FieldOf<&PhoneRecord::City>(), 18, 9, place, CapitalisedWords, 18, 48},
+      {3, FieldOf<&PhoneRecord::State>(), 52, 9, place, Capitals, 52, 54},
+      {3, FieldOf<&PhoneRecord::ZipCode>(), 69, 9, digits, AsTyped, 69, 74},
+      {4, FieldOf<&PhoneRecord::Telephone>(), 18, 11, telephone, Capitals, 18, 34},
+      {5, FieldOf<&PhoneRecord::Extension>(), 52, 11, digits, AsTyped, 52, 56},
+      {6, FieldOf<&PhoneRecord::Company>(), 18, 13, text, AsTyped, 18, 48},
+      {7, FieldOf<&PhoneRecord::Memo1>(), 2, 15, text, AsTyped, 2, 79},
+      {7, FieldOf<&PhoneRecord::Memo2>(), 2, 16, text, AsTyped, 2, 79},
   };
 }
 
@@ -100,18 +95,13 @@ const std::vector<CardField>& CardFields() {
   return fields;
 }
 
-void WriteAt(int x, int y, std::string_view text) {
-  console::GotoXY(x, y);
-  console::Write(text);
-}
-
 // The two names where they are edited: the last name gets columns of its own.
 void ShowNamesLine() {
   const PhoneRecord& record = phonefile::RecordBuffer();
   console::TextColor(White);
   console::TextBackground(Cyan);
-  WriteAt(18, 5, record.FirstName.Text() + std::string(11, ' '));
-  WriteAt(29, 5, record.LastName.View());
+  console::WriteAt(18, 5, record.FirstName.Text() + std::string(11, ' '));
+  console::WriteAt(29, 5, record.LastName.View());
 }
 
 // Takes the confirmation box and its shadow away again.
@@ -124,10 +114,10 @@ void DrawMenuHelp() {
   scrutil::ShowText(2, 25, Black, LightGrey, "Use");
   console::TextColor(Red);
   console::TextBackground(LightGrey);
-  WriteAt(6, 25, "\x1A \x1B \x19\x18 ");
+  console::WriteAt(6, 25, "\x1A \x1B \x19\x18 ");
   scrutil::ShowText(14, 25, Black, LightGrey, "to highlight a choice and press ENTER.");
   scrutil::ShowText(62, 25, Black, LightGrey, "Esc -Return to Menu");
-  WriteAt(62, 25, "Esc");
+  console::WriteAt(62, 25, "Esc");
 }
 
 void DrawItem(int item, bool highlighted) {
@@ -147,26 +137,24 @@ void DrawMenu(int current) {
 // The arrows move within two rows of four; Left and Right run round all eight.
 int MovedItem(int current, int key) {
   switch (key) {
-    case scrutil::KeyUp: return current > ItemsPerRow ? current - ItemsPerRow : current;
-    case scrutil::KeyDown: return current <= ItemsPerRow ? current + ItemsPerRow : current;
-    case scrutil::KeyRight: return current % ItemCount + 1;
-    case scrutil::KeyLeft: return (current + ItemCount - 2) % ItemCount + 1;
+    case keycode::folded::Up: return current > ItemsPerRow ? current - ItemsPerRow : current;
+    case keycode::folded::Down: return current <= ItemsPerRow ? current + ItemsPerRow : current;
+    case keycode::folded::Right: return current % ItemCount + 1;
+    case keycode::folded::Left: return (current + ItemCount - 2) % ItemCount + 1;
     default: return current;
   }
 }
 
-void EditCardField(const CardField& field) {
-  fieldedit::SetFieldChars(field.accepted);
-  StoreTyped(field.store, field.form, fieldedit::EditField(field.x, field.y, field.width, Red, White));
-  scrutil::RepaintArea(field.repaintFrom, field.y, field.repaintTo, field.y, White, Cyan, field.repaintFrom, field.y);
+void EditCardField(const CardField& shown) {
+  StoreTyped(shown.field, shown.form, fieldedit::EditField(shown.x, shown.y, shown.field.width, Red, White, shown.accepted));
+  scrutil::RepaintArea(shown.repaintFrom, shown.y, shown.repaintTo, shown.y, White, Cyan, shown.repaintFrom, shown.y);
 }
 
 void EditItem(int item) {
   DrawItem(item, false);
-  for (const CardField& field : CardFields()) {
-    if (field.item == item) EditCardField(field);
+  for (const CardField& shown : CardFields()) {
+    if (shown.item == item) EditCardField(shown);
   }
-  fieldedit::ResetFieldChars();
 }
 
 // Runs until Return/Menu or Esc; true when the last name was typed anew.
@@ -176,11 +164,11 @@ bool RunFieldMenu() {
   for (;;) {
     DrawMenu(current);
     const int key = scrutil::ReadKeyFolded();
-    if (key == EscKey || (key == EnterKey && current == ReturnItem)) return lastNameEdited;
-    if (key == EnterKey) {
+    if (key == keycode::Esc || (key == keycode::Enter && current == ReturnItem)) return lastNameEdited;
+    if (key == keycode::Enter) {
       EditItem(current);
       if (current == LastNameItem) lastNameEdited = true;
-    } else if (key == scrutil::KeyF1) {
+    } else if (key == keycode::folded::F1) {
       console::WriteLine();
     } else {
       current = MovedItem(current, key);

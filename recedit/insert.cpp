@@ -2,7 +2,6 @@
 #include "recedit/actions.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,9 +10,11 @@
 #include "common/dialogs.h"
 #include "common/fieldedit.h"
 #include "common/phonefile.h"
+#include "common/screen.h"
 #include "common/scrutil.h"
 #include "common/windows.h"
 #include "platform/console.h"
+#include "platform/pccolours.h"
 #include "platform/runtime.h"
 #include "recedit/recordfields.h"
 #include "recedit/resort.h"
@@ -21,17 +22,11 @@
 namespace recedit {
 namespace {
 
-using fieldedit::CapitalLetters;
-using fieldedit::CharsOf;
-using fieldedit::Digits;
-using fieldedit::SmallLetters;
-
 using phonefile::PhoneRecord;
 
-constexpr int Black = 0, Cyan = 3, Red = 4, LightGrey = 7, Yellow = 14, White = 15;
+using namespace pccolour;
 constexpr int BlackOnBrightYellow = 224;  // passed as the foreground, so it sets bit 7
 constexpr std::uint8_t LightBlueOnBrightWhite = 249;
-constexpr int SingleFrame = 1;
 constexpr int ScreenColourSlot = 15;
 constexpr int QuestionRow = 11;
 
@@ -42,34 +37,34 @@ struct FormField {
   std::string_view label;  // the second memo line has none
   int labelX;
   int labelY;
-  FieldStore store;
+  RecordField field;
   int x;
   int y;
-  int width;
-  std::optional<fieldedit::CharSet> accepted;  // none: the field editor's default set
+  fieldedit::CharSet accepted;
   StoredForm form;
 };
 
 std::vector<FormField> BuildForm() {
-  const auto names = CharsOf(" &'", {CapitalLetters, SmallLetters});
-  const auto street = CharsOf(" &", {Digits, CapitalLetters, SmallLetters});
-  const auto place = CharsOf(" -", {CapitalLetters, SmallLetters});
-  const auto digits = CharsOf("", {Digits});
-  const auto telephone = CharsOf(" ()-", {Digits, CapitalLetters, SmallLetters});
-  const auto company = CharsOf("", {{32, 125}});
+  const auto names = Letters(" &'");
+  const auto street = LettersAndDigits(" &");
+  const auto place = Letters(" -");
+  const auto digits = DigitsOnly();
+  const auto telephone = LettersAndDigits(" ()-");
+  const auto company = PlainText();
+  const auto& memo = fieldedit::AnyChar();
   using enum StoredForm;
   return {
-      {"First Name ", 2, 6, StoreInto<&PhoneRecord::FirstName>, 14, 6, 10, names, CapitalisedWords},
-      {"Last Name ", 35, 6, StoreInto<&PhoneRecord::LastName>, 46, 6, 20, names, CapitalisedWords},
-      {"Street ", 2, 8, StoreInto<&PhoneRecord::Street>, 10, 8, 30, street, CapitalisedWords},
-      {"City ", 50, 8, StoreInto<&PhoneRecord::City>, 56, 8, 20, place, CapitalisedWords},
-      {"State ", 2, 10, StoreInto<&PhoneRecord::State>, 9, 10, 2, place, Capitals},
-      {"Zip Code ", 20, 10, StoreInto<&PhoneRecord::ZipCode>, 30, 10, 5, digits, AsTyped},
-      {"Telephone ", 2, 12, StoreInto<&PhoneRecord::Telephone>, 13, 12, 16, telephone, Capitals},
-      {"EXT. ", 35, 12, StoreInto<&PhoneRecord::Extension>, 40, 12, 4, digits, AsTyped},
-      {"Company Name ", 2, 14, StoreInto<&PhoneRecord::Company>, 16, 14, 30, company, AsTyped},
-      {"Memo ", 2, 16, StoreInto<&PhoneRecord::Memo1>, 2, 18, 78, std::nullopt, AsTyped},
-      {"", 0, 0, StoreInto<&PhoneRecord::Memo2>, 2, 19, 78, std::nullopt, AsTyped},
+      {"First Name ", 2, 6, FieldOf<&PhoneRecord::FirstName>(), 14, 6, names, CapitalisedWords},
+      {"Last Name ", 35, 6, FieldOf<&PhoneRecord::LastName>(), 46, 6, names, CapitalisedWords},
+      {"Street ", 2, 8, FieldOf<&PhoneRecord::Street>(), 10, 8, street, CapitalisedWords},
+      {"City ", 50, 8, FieldOf<&PhoneRecord::City>(), 56, 8, place, CapitalisedWords},
+      {"State ", 2, 10, FieldOf<&PhoneRecord::State>(), 9, 10, place, Capitals},
+      {"Zip Code ", 20, 10, FieldOf<&PhoneRecord::ZipCode>(), 30, 10, digits, AsTyped},
+      {"Telephone ", 2, 12, FieldOf<&PhoneRecord::Telephone>(), 13, 12, telephone, Capitals},
+      {"EXT. ", 35, 12, FieldOf<&PhoneRecord::Extension>(), 40, 12, digits, AsTyped},
+      {"Company Name ", 2, 14, FieldOf<&PhoneRecord::Company>(), 16, 14, company, AsTyped},
+      {"Memo ", 2, 16, FieldOf<&PhoneRecord::Memo1>(), 2, 18, memo, AsTyped},
+      {"", 0, 0, FieldOf<&PhoneRecord::Memo2>(), 2, 19, memo, AsTyped},
   };
 }
 
@@ -95,26 +90,18 @@ void ShowRecordCounter(phonefile::RecordNumber number) {
 }
 
 void DrawForm() {
-  windows::OpenWindow(1, 5, 80, 21, White, Cyan, SingleFrame);
+  windows::OpenWindow(1, 5, 80, 21, White, Cyan, screen::SingleFrame);
   for (const FormField& field : Form()) {
     if (!field.label.empty()) scrutil::ShowText(field.labelX, field.labelY, White, Cyan, field.label);
   }
-  for (const FormField& field : Form()) fieldedit::BlankField(field.x, field.y, field.width, Black, Black);
-}
-
-void InstallAccepted(const std::optional<fieldedit::CharSet>& accepted) {
-  if (accepted) {
-    fieldedit::SetFieldChars(*accepted);
-  } else {
-    fieldedit::ResetFieldChars();
-  }
+  for (const FormField& shown : Form()) fieldedit::BlankField(shown.x, shown.y, shown.field.width, Black, Black);
 }
 
 void TakeFields() {
-  for (const FormField& field : Form()) {
-    InstallAccepted(field.accepted);
-    const std::string typed = fieldedit::EditField(field.x, field.y, field.width, Yellow, BlackOnBrightYellow);
-    StoreTyped(field.store, field.form, typed);
+  for (const FormField& shown : Form()) {
+    const std::string typed =
+        fieldedit::EditField(shown.x, shown.y, shown.field.width, Yellow, BlackOnBrightYellow, shown.accepted);
+    StoreTyped(shown.field, shown.form, typed);
   }
 }
 

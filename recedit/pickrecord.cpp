@@ -3,15 +3,15 @@
 #include "common/colours.h"
 #include "common/dialogs.h"
 #include "common/recordcard.h"
+#include "common/screen.h"
 #include "common/scrutil.h"
+#include "platform/pccolours.h"
 #include "platform/runtime.h"
 
 namespace recedit {
 namespace {
 
-constexpr int LightGrey = 7, White = 15;
 constexpr int CardTop = 3;
-constexpr int SingleFrame = 1;
 
 }  // namespace
 
@@ -20,8 +20,8 @@ phonefile::RecordNumber PickRecord(const indexfile::Prompt& prompt, phonefile::D
   const phonefile::RecordNumber picked = indexfile::AskForRecord(prompt, data);
   data.Seek(picked);
   data.ReadRecord();
-  scrutil::PaintRow(25, LightGrey);
-  recordcard::ShowRecordCard(picked, CardTop, SingleFrame, cardColour, White, labelColour);
+  scrutil::PaintRow(25, pccolour::LightGrey);
+  recordcard::ShowRecordCard(picked, CardTop, screen::SingleFrame, cardColour, pccolour::White, labelColour);
   return picked;
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "common/fieldedit.h"
 #include "common/phonefile.h"
@@ -19,8 +21,29 @@ void StoreInto(phonefile::PhoneRecord& record, std::string_view text) {
   (record.*Field).Assign(text);
 }
 
+// A field of the record as a screen takes it: where the text goes, and how many characters
+// the field holds, which is also the width of its input field.
+struct RecordField {
+  FieldStore store;
+  int width;
+};
+
+template <auto Field>
+constexpr RecordField FieldOf() {
+  using Stored = std::remove_cvref_t<decltype(std::declval<phonefile::PhoneRecord&>().*Field)>;
+  return {StoreInto<Field>, static_cast<int>(Stored::Capacity)};
+}
+
+// Accepted characters of the record's fields: the signs given, with the letters A-Z and a-z
+// (and the digits).
+fieldedit::CharSet Letters(std::string_view signs);
+fieldedit::CharSet LettersAndDigits(std::string_view signs);
+fieldedit::CharSet DigitsOnly();
+// Every character from 32 to 125.
+fieldedit::CharSet PlainText();
+
 // The record buffer's field gets the typed text in its stored form; what the screen shows
 // stays as typed.
-void StoreTyped(FieldStore store, StoredForm form, std::string_view typed);
+void StoreTyped(const RecordField& field, StoredForm form, std::string_view typed);
 
 }  // namespace recedit

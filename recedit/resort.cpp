@@ -2,10 +2,12 @@
 
 #include "common/dialogs.h"
 #include "common/indexfile.h"
+#include "common/screen.h"
 #include "common/sorttable.h"
 #include "common/windows.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/pccolours.h"
 #include "platform/runtime.h"
 #include "platform/timer.h"
 
@@ -15,8 +17,7 @@ namespace {
 // The new index is written here first and renamed over the old one when it is complete.
 constexpr std::string_view IndexScratchName = "IDXTEMP.$$$";
 
-constexpr int Blue = 1, LightGrey = 7, DarkGrey = 8, LightCyan = 11, Yellow = 14, White = 15;
-constexpr int BlinkingYellow = 142;
+using namespace pccolour;
 
 // Opens a file the program does not test the open of: a failure is the run time's report.
 void OpenOrFail(phonefile::DataFile& file) {
@@ -64,24 +65,13 @@ void WriteScratchFile(const sorttable::SortTable& table) {
   data.Close();
 }
 
-void ShowSortingWindow() {
-  windows::FillArea(1, 1, 80, 25, DarkGrey, 0, 219);
-  windows::OpenWindow(25, 13, 55, 16, LightGrey, Blue, 2);
-  console::TextBackground(Blue);
-  console::TextColor(BlinkingYellow);
-  console::GotoXY(33, 14);
-  console::Write("Sorting files");
-}
-
 void ShowCompletedWindow() {
-  windows::OpenWindow(25, 13, 55, 16, LightGrey, Blue, 2);
+  windows::OpenWindow(25, 13, 55, 16, LightGrey, Blue, screen::DoubleFrame);
   console::TextBackground(Blue);
   console::TextColor(LightCyan);
-  console::GotoXY(32, 14);
-  console::Write("Sorting completed.");
+  console::WriteAt(32, 14, "Sorting completed.");
   console::TextColor(White);
-  console::GotoXY(32, 15);
-  console::Write("  Press Any key ...");
+  console::WriteAt(32, 15, "  Press Any key ...");
 }
 
 }  // namespace
@@ -112,7 +102,7 @@ void RebuildIndex() {
 }
 
 void ResortByLastName() {
-  ShowSortingWindow();
+  dialogs::ShowBusyWindow(Blue, "Sorting files");
   sorttable::SortTable table = ReadKeys();
   sorttable::ExchangeSort(table);
   WriteScratchFile(table);
@@ -121,9 +111,9 @@ void ResortByLastName() {
   RebuildIndex();
   ShowCompletedWindow();
   keyboard::ReadKey();
-  windows::FillArea(1, 1, 80, 24, 2, 0, 0);
+  windows::FillArea(1, 1, 80, 24, Green, Black, 0);
   console::TextColor(Yellow);
-  console::TextBackground(0);
+  console::TextBackground(Black);
 }
 
 }  // namespace recedit

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/filetest.h"
-#include "tests/support.h"
+#include "tests/support/filetest.h"
+#include "tests/support/screentest.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "platform/console.h"
 
 #include "platform/video.h"
-#include "tests/support.h"
+#include "tests/support/screentest.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ TEST_F(ConsoleTest, ControlCodesActInsteadOfShowing) {
   console::GotoXY(1, 4);
   console::Write("\b\a");  // not past column 1; the bell rings
   EXPECT_EQ(console::WhereX(), 1);
-  EXPECT_EQ(device->Bells(), 1);
+  EXPECT_EQ(display->Bells(), 1);
   console::Write(std::string("\x01\x1b\x7f", 3));  // every other code is shown
   EXPECT_EQ(RowText(4, 1, 3), std::string("\x01\x1b\x7f", 3));
 }

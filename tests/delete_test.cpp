@@ -1,6 +1,6 @@
 // The delete screen: which record goes, what stays byte for byte, and what a stop at any
 // file operation leaves on disk.
-#include "tests/editor_fixture.h"
+#include "tests/support/editor_fixture.h"
 
 namespace {
 
@@ -8,10 +8,12 @@ using editortest::Bytes;
 using editortest::DataBytes;
 using editortest::IndexBytes;
 using editortest::WriteBook;
-using platform::keys::Enter;
-using platform::keys::Esc;
-using platform::keys::Left;
-using platform::keys::Text;
+using keys::KeyList;
+using keys::operator+;
+using keys::Enter;
+using keys::Esc;
+using keys::Left;
+using keys::Text;
 using support::Attr;
 using support::RowText;
 
@@ -24,10 +26,6 @@ std::vector<int> Pick(std::string_view typed) {
   return keys;
 }
 
-std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 std::vector<std::string> LastNames(const std::vector<phonefile::PhoneRecord>& book) {
   std::vector<std::string> names;
@@ -57,7 +55,7 @@ TEST_F(DeleteTest, RemovesTheRecordAndClosesUpTheOthers) {
     book.erase(book.begin() + static_cast<std::ptrdiff_t>(c.removed));
     Keys(Pick(c.typed) + Text("y") + Text("x"));
     EXPECT_EQ(Recedit("%D"), 0);
-    EXPECT_EQ(device->KeysLeft(), 0) << "the re-sort took its key";
+    EXPECT_EQ(display->KeysLeft(), 0) << "the re-sort took its key";
     EXPECT_EQ(DataBytes(), Bytes(book));
     EXPECT_EQ(records::IndexLines(), records::IndexFor(LastNames(book)));
     EXPECT_FALSE(dosfile::Exists(phonefile::TempFileName));
@@ -66,23 +64,14 @@ TEST_F(DeleteTest, RemovesTheRecordAndClosesUpTheOthers) {
 
 TEST_F(DeleteTest, NoChangesNothing) {
   WriteBook(Five);
-  const std::string data = DataBytes(), index = IndexBytes();
-  for (int answer : {int{'n'}, int{'N'}, Esc}) {
-    Restart();
-    Keys(Pick("brown") + std::vector<int>{'x', answer});
-    EXPECT_EQ(Recedit("%D"), 0);
-    EXPECT_EQ(device->KeysLeft(), 0);
-    EXPECT_EQ(DataBytes(), data);
-    EXPECT_EQ(IndexBytes(), index);
-    EXPECT_FALSE(dosfile::Exists(phonefile::TempFileName));
-  }
+  for (int answer : {int{'n'}, int{'N'}, Esc}) ExpectRunChangesNothing("%D", Pick("brown") + KeyList{'x', answer});
 }
 
 TEST_F(DeleteTest, ShowsTheRecordAndIgnoresLeftAtTheQuestion) {
   WriteBook(Five);
   const std::string data = DataBytes();
   Keys(Pick("brown") + std::vector<int>{Left});
-  EXPECT_THROW(Recedit("%D"), platform::OutOfKeys);
+  EXPECT_THROW(Recedit("%D"), headless::OutOfKeys);
   EXPECT_EQ(RowText(18, 23, 50), "        Delete this entry?  ");
   EXPECT_EQ(RowText(5, 18, 27), "Ann2 Brown");
   EXPECT_EQ(Attr(18, 5), 0x2F) << "white on green";

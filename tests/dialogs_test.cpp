@@ -8,14 +8,14 @@
 
 #include "common/scrutil.h"
 #include "common/windows.h"
+#include "common/windows_probe.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
-#include "tests/support.h"
+#include "tests/support/screentest.h"
 
 namespace {
 
-namespace keys = platform::keys;
 using support::Attr;
 using support::Char;
 using support::RowText;
@@ -137,7 +137,7 @@ TEST_P(Ask, ReadsUntilAnAnswerKey) {
   const AskCase& c = GetParam();
   Keys(c.keys);
   EXPECT_EQ(c.folded ? dialogs::AskFolded() : dialogs::AskPlain(), c.yes);
-  EXPECT_EQ(device->KeysLeft(), 0);
+  EXPECT_EQ(display->KeysLeft(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,7 +192,7 @@ TEST_P(CriticalError, DrawsTheBoxAndEndsAfterOneKey) {
   EXPECT_EQ(Char(c.promptX - 1, 14), ' ');
 
   // One key only: the plain read leaves an extended key's scan code unread.
-  EXPECT_EQ(device->KeysLeft(), 1);
+  EXPECT_EQ(display->KeysLeft(), 1);
   EXPECT_EQ(keyboard::ReadKey(), c.foldedRead ? 'z' : 59);
   EXPECT_EQ(video::CursorVisible(), c.cursorBack);
 }
@@ -231,7 +231,7 @@ TEST_P(NoData, DrawsTheBoxAndEndsAfterOneKey) {
   EXPECT_EQ(Attr(59, y1 + 5), BackdropAttr);
 
   // The folded read takes the whole extended key and nothing more.
-  EXPECT_EQ(device->KeysLeft(), 1);
+  EXPECT_EQ(display->KeysLeft(), 1);
   EXPECT_EQ(keyboard::ReadKey(), 'z');
 }
 

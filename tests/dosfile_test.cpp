@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "platform/runtime.h"
-#include "tests/filetest.h"
-#include "tests/support.h"
+#include "tests/support/filefaults.h"
+#include "tests/support/filetest.h"
+#include "tests/support/screentest.h"
 
 namespace {
 
@@ -218,7 +219,7 @@ TEST_F(DosFileTest, EachOperationCanBeMadeToFailInTurn) {
   };
   for (std::size_t n = 1; n <= expected.size(); ++n) {
     WriteFile("OLD.DAT", "AAAABBBB");
-    dosfile::FailOperation(static_cast<int>(n));
+    filefaults::FailOperation(static_cast<int>(n));
     std::string report;
     int exitCode = 0;
     try {
@@ -233,7 +234,7 @@ TEST_F(DosFileTest, EachOperationCanBeMadeToFailInTurn) {
   }
 
   // One more than the action has: it runs through, and the injection is used up.
-  dosfile::FailOperation(static_cast<int>(expected.size()) + 1);
+  filefaults::FailOperation(static_cast<int>(expected.size()) + 1);
   WriteFile("OLD.DAT", "AAAABBBB");
   EXPECT_EQ(ReportOf(action), "");
   EXPECT_EQ(ReadFile("OLD.DAT"), "BBBBAAAA");
@@ -242,7 +243,7 @@ TEST_F(DosFileTest, EachOperationCanBeMadeToFailInTurn) {
 TEST_F(DosFileTest, AnInjectedOpenFailureIsADiskErrorAndHappensOnce) {
   WriteFile("F.DAT", "AAAA");
   dosfile::RecordFile file("F.DAT", 4);
-  dosfile::FailOperation(1);
+  filefaults::FailOperation(1);
   EXPECT_FALSE(file.Open());
   EXPECT_EQ(file.LastError(), EIO);
   EXPECT_TRUE(file.Open());

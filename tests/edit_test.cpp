@@ -1,7 +1,7 @@
 // The edit screen: the confirmed card, the field menu, each item's fields and what is
 // written back, re-sorted or left alone.
 #include "platform/video.h"
-#include "tests/editor_fixture.h"
+#include "tests/support/editor_fixture.h"
 
 namespace {
 
@@ -11,25 +11,22 @@ using editortest::DataFileRecords;
 using editortest::IndexBytes;
 using editortest::WriteBook;
 using phonefile::PhoneRecord;
-using platform::keys::Down;
-using platform::keys::Enter;
-using platform::keys::Esc;
-using platform::keys::F1;
-using platform::keys::Left;
-using platform::keys::Right;
-using platform::keys::Text;
-using platform::keys::Up;
+using keys::operator+;
+using keys::Down;
+using keys::Enter;
+using keys::Esc;
+using keys::F1;
+using keys::Left;
+using keys::Right;
+using keys::Text;
+using keys::Up;
 using support::Attr;
 using support::RowText;
 
 const std::vector<std::string> Three = {"Adams", "Brown", "Clark"};
 
-using KeyList = std::vector<int>;
+using keys::KeyList;
 
-KeyList operator+(KeyList a, const KeyList& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 KeyList Typed(std::string_view text) { return Text(text) + KeyList{Enter}; }
 
@@ -58,7 +55,7 @@ class EditTest : public editortest::EditorTest {
  protected:
   void RunUntilKeysRunOut(const KeyList& keys) {
     Keys(keys);
-    EXPECT_THROW(Recedit("%E"), platform::OutOfKeys);
+    EXPECT_THROW(Recedit("%E"), headless::OutOfKeys);
   }
 };
 
@@ -127,7 +124,7 @@ TEST_F(EditTest, OnlyTheTelephoneRewritesTheRecordInPlace) {
   const std::string index = IndexBytes();
   Keys(PickBrown() + Choose(4) + Typed("(212) 555-abcd") + KeyList{Esc});
   EXPECT_EQ(Recedit("%E"), 0);
-  EXPECT_EQ(device->KeysLeft(), 0);
+  EXPECT_EQ(display->KeysLeft(), 0);
   book[1].Telephone.Assign("(212) 555-ABCD");
   EXPECT_EQ(DataBytes(), Bytes(book));
   EXPECT_EQ(IndexBytes(), index);
@@ -150,7 +147,7 @@ TEST_F(EditTest, TypingTheLastNameReSorts) {
     WriteBook(Three);
     Keys(PickBrown() + Choose(2) + Typed(c.typed) + KeyList{Esc, 'x'});
     EXPECT_EQ(Recedit("%E"), 0);
-    EXPECT_EQ(device->KeysLeft(), 0) << "the re-sort took its key";
+    EXPECT_EQ(display->KeysLeft(), 0) << "the re-sort took its key";
     EXPECT_EQ(records::LastNamesInDataFile(), c.order);
     EXPECT_EQ(records::IndexLines(), records::IndexFor(c.order));
     EXPECT_EQ(DataFileRecords().at(c.editedAt).FirstName.View(), "Ann2");
@@ -163,7 +160,7 @@ TEST_F(EditTest, EscAndReturnMenuBothWriteTheRecord) {
     auto book = WriteBook(Three);
     Keys(PickBrown() + Choose(6) + Typed("new co") + leave);
     EXPECT_EQ(Recedit("%E"), 0);
-    EXPECT_EQ(device->KeysLeft(), 0);
+    EXPECT_EQ(display->KeysLeft(), 0);
     book[1].Company.Assign("new co");
     EXPECT_EQ(DataBytes(), Bytes(book));
   }
@@ -176,7 +173,7 @@ TEST_F(EditTest, NoAtTheQuestionWritesNothing) {
     Restart();
     Keys(Typed("brown") + KeyList{Left, answer});
     EXPECT_EQ(Recedit("%E"), 0);
-    EXPECT_EQ(device->KeysLeft(), 0);
+    EXPECT_EQ(display->KeysLeft(), 0);
     EXPECT_EQ(DataBytes(), data);
     EXPECT_EQ(IndexBytes(), index);
   }

@@ -3,14 +3,14 @@
 
 #include "common/colours.h"
 #include "platform/console.h"
-#include "tests/records.h"
-#include "tests/support.h"
+#include "tests/support/records.h"
+#include "tests/support/screentest.h"
 
 namespace {
 
-using platform::keys::Enter;
-using platform::keys::Esc;
-using platform::keys::Text;
+using keys::Enter;
+using keys::Esc;
+using keys::Text;
 using support::Attr;
 using support::Char;
 using support::RowText;
@@ -120,7 +120,7 @@ TEST_F(IndexFileTest, NotFoundWindow) {
   phonefile::DataFile data;
   Keys(Text("Zed"));
   Keys({Enter});
-  EXPECT_THROW(indexfile::AskForRecord(indexfile::SearchPrompt(), data), platform::OutOfKeys);
+  EXPECT_THROW(indexfile::AskForRecord(indexfile::SearchPrompt(), data), headless::OutOfKeys);
   EXPECT_EQ(RowText(14, 22, 50), "This entry does not exist ...");
   EXPECT_EQ(Attr(22, 14), 0xE0);
   EXPECT_EQ(RowText(16, 33, 49), "Hit any key . . .");
@@ -149,7 +149,7 @@ TEST_F(IndexFileTest, WaysOutOfThePrompt) {
     phonefile::DataFile data;
     EXPECT_EQ(support::RunAction([&] { indexfile::AskForRecord(indexfile::DeletePrompt(), data); }), 0) << c.name;
     EXPECT_NE(RowText(c.row).find(c.text), std::string::npos) << c.name << ": " << RowText(c.row);
-    EXPECT_EQ(device->KeysLeft(), 0) << c.name;
+    EXPECT_EQ(display->KeysLeft(), 0) << c.name;
   }
 }
 
@@ -165,7 +165,7 @@ TEST_F(IndexFileTest, IndexLongerThanTheDataFileFindsNothingBeyondIt) {
   phonefile::DataFile data;
   Keys(Text("smith"));
   Keys({Enter});
-  EXPECT_THROW(indexfile::AskForRecord(indexfile::DeletePrompt(), data), platform::OutOfKeys);
+  EXPECT_THROW(indexfile::AskForRecord(indexfile::DeletePrompt(), data), headless::OutOfKeys);
   EXPECT_EQ(RowText(14, 22, 50), "This entry does not exist ...");
 }
 

@@ -2,7 +2,7 @@
 // reaches the data file when.
 #include "common/colours.h"
 #include "recedit/actions.h"
-#include "tests/editor_fixture.h"
+#include "tests/support/editor_fixture.h"
 
 namespace {
 
@@ -11,10 +11,12 @@ using editortest::DataFileRecords;
 using editortest::IndexBytes;
 using editortest::WriteBook;
 using phonefile::PhoneRecord;
-using platform::keys::Enter;
-using platform::keys::Esc;
-using platform::keys::Left;
-using platform::keys::Text;
+using keys::KeyList;
+using keys::operator+;
+using keys::Enter;
+using keys::Esc;
+using keys::Left;
+using keys::Text;
 using support::Attr;
 using support::RowText;
 
@@ -34,17 +36,13 @@ std::vector<int> Form(const std::vector<std::string>& typed = {}) {
   return keys;
 }
 
-std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
 
 class InsertTest : public editortest::EditorTest {
  protected:
   // Runs the insert action on keys that stop it before its end.
   void RunUntilKeysRunOut(const std::vector<int>& keys) {
     Keys(keys);
-    EXPECT_THROW(Recedit("%A"), platform::OutOfKeys);
+    EXPECT_THROW(Recedit("%A"), headless::OutOfKeys);
   }
 };
 
@@ -155,15 +153,8 @@ TEST_F(InsertTest, StoppedRunKeepsConfirmedRecords) {
 
 TEST_F(InsertTest, NoAndNoChangesNothing) {
   WriteBook({"Brown", "Young"});
-  const std::string data = DataBytes(), index = IndexBytes();
-  for (const std::vector<int>& answers : {Text("nn"), std::vector<int>{Esc, Esc}, Text("NN")}) {
-    Restart();
-    Keys(Form({"ann", "adams"}) + answers);
-    EXPECT_EQ(Recedit("%A"), 0);
-    EXPECT_EQ(device->KeysLeft(), 0);
-    EXPECT_EQ(DataBytes(), data);
-    EXPECT_EQ(IndexBytes(), index);
-    EXPECT_FALSE(dosfile::Exists(phonefile::TempFileName));
+  for (const KeyList& answers : {Text("nn"), KeyList{Esc, Esc}, Text("NN")}) {
+    ExpectRunChangesNothing("%A", Form({"ann", "adams"}) + answers);
   }
 }
 
@@ -171,7 +162,7 @@ TEST_F(InsertTest, SavedRecordIsSortedInWhenTheRunEnds) {
   WriteBook({"Brown", "Young"});
   Keys(Form({"ann", "adams"}) + Text("yy") + Form({"bob", "zorn"}) + Text("nn") + Text("x"));
   EXPECT_EQ(Recedit("%A"), 0);
-  EXPECT_EQ(device->KeysLeft(), 0) << "the re-sort took its key";
+  EXPECT_EQ(display->KeysLeft(), 0) << "the re-sort took its key";
   EXPECT_EQ(records::LastNamesInDataFile(), (std::vector<std::string>{"Adams", "Brown", "Young"}));
   EXPECT_EQ(records::IndexLines(), records::IndexFor({"Adams", "Brown", "Young"}));
   EXPECT_EQ(DataFileRecords()[0].FirstName.View(), "Ann");

@@ -6,7 +6,7 @@
 #include "recsort/recsort.h"
 #include "recview/recview.h"
 #include "splash/splash.h"
-#include "tests/support.h"
+#include "tests/support/screentest.h"
 
 namespace {
 
@@ -23,7 +23,6 @@ void EndingAction() {
 const launch::Program& TestProgram() {
   static const launch::Program program{
       "notice  ",
-      {},
       {{'A', CheckFiles, Insert}, {'B', nullptr, Browse}, {'C', CheckFiles, nullptr}, {'E', CheckFiles, EndingAction}}};
   return program;
 }

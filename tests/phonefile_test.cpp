@@ -8,8 +8,9 @@
 
 #include "common/colours.h"
 #include "platform/dosfile.h"
-#include "tests/filetest.h"
-#include "tests/support.h"
+#include "tests/support/filefaults.h"
+#include "tests/support/filetest.h"
+#include "tests/support/screentest.h"
 
 namespace {
 
@@ -254,7 +255,7 @@ TEST_F(PhoneFileTest, AMissingIndexIsCreatedEmptyBesideAFullDataFile) {
 TEST_F(PhoneFileTest, WithoutTheColourFileTheCriticalErrorBoxEndsTheProgram) {
   Keys({'x'});
   EXPECT_EQ(support::RunAction(phonefile::OpenPhoneFiles), 0);
-  EXPECT_EQ(device->KeysLeft(), 0);
+  EXPECT_EQ(display->KeysLeft(), 0);
   EXPECT_EQ(RowText(12, 25, 55), "Critical Error: File is missing");
   EXPECT_EQ(RowText(14, 28, 44), "Press any key ...");
   EXPECT_EQ(Char(20, 10), 218);  // the single frame, (20,10) to (60,15)
@@ -289,14 +290,14 @@ TEST_F(PhoneFileTest, AnExistingFileThatCannotBeOpenedIsNeverReplaced) {
       {"disk fails opening the data file",
        [&] {
          WriteFile("VELDOR{}.DAT", records);
-         dosfile::FailOperation(1);
+         filefaults::FailOperation(1);
        },
        100, "Runtime error 100 at Open VELDOR{}.DAT"},
       {"disk fails opening the index",
        [&] {
          WriteFile("VELDOR{}.DAT", records);
          WriteFile("VELDOR{}.IDX", lines);
-         dosfile::FailOperation(2);
+         filefaults::FailOperation(2);
        },
        100, "Runtime error 100 at Open VELDOR{}.IDX"},
   };
@@ -321,9 +322,9 @@ TEST_F(PhoneFileTest, AnExistingFileThatCannotBeOpenedIsNeverReplaced) {
 // ---- CheckDataFile ----
 
 TEST_F(PhoneFileTest, CheckDataFileReportsAMissingDataFileAndCreatesNothing) {
-  Keys({platform::keys::Enter});
+  Keys({keys::Enter});
   EXPECT_EQ(support::RunAction(phonefile::CheckDataFile), 0);
-  EXPECT_EQ(device->KeysLeft(), 0);
+  EXPECT_EQ(display->KeysLeft(), 0);
   EXPECT_EQ(RowText(12, 13, 62), "Critical Error: File is missing or NOT Created yet");
   EXPECT_EQ(Char(10, 10), 218);  // the wide box, (10,10) to (70,15)
   EXPECT_EQ(Char(70, 15), 217);
@@ -339,7 +340,7 @@ TEST_P(NoDataBoxTest, CheckDataFileShowsTheNoDataBoxLowOnTheScreen) {
   WriteFile("VELDOR{}.DAT", std::string(bytes, '\0'));
   Keys({'x'});
   EXPECT_EQ(support::RunAction(phonefile::CheckDataFile), 0);
-  EXPECT_EQ(device->KeysLeft(), 0);
+  EXPECT_EQ(display->KeysLeft(), 0);
   EXPECT_EQ(RowText(18, 30, 50), "File has No data yet.");
   EXPECT_EQ(RowText(19, 33, 48), "Press any key...");
   EXPECT_EQ(Char(20, 16), 213);  // top left of the box at (20,16), double top and single sides

@@ -1,7 +1,7 @@
 // The record card.
 #include "common/recordcard.h"
 
-#include "tests/support.h"
+#include "tests/support/screentest.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST_F(RecordCardTest, ControlBytesFromADamagedRecordStayCells) {
   Buffer().Street.Assign("a\r\nb\a");
   recordcard::ShowRecordCard(1, 3, 1, 3, 15, 4);
   EXPECT_EQ(RowText(7, 18, 22), "a\r\nb\a");
-  EXPECT_EQ(device->Bells(), 0);
+  EXPECT_EQ(display->Bells(), 0);
 }
 
 }  // namespace

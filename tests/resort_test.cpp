@@ -4,8 +4,8 @@
 #include "common/indexfile.h"
 #include "platform/dosfile.h"
 #include "platform/runtime.h"
-#include "tests/records.h"
-#include "tests/support.h"
+#include "tests/support/records.h"
+#include "tests/support/screentest.h"
 
 namespace {
 
@@ -52,12 +52,12 @@ TEST_F(ResortTest, EqualKeysKeepTheirRecords) {
 TEST_F(ResortTest, WindowsAndFinalScreen) {
   records::WritePhoneBook({"B", "A"});
   Keys({});
-  EXPECT_THROW(recedit::ResortByLastName(), platform::OutOfKeys);
+  EXPECT_THROW(recedit::ResortByLastName(), headless::OutOfKeys);
   EXPECT_EQ(RowText(14, 32, 49), "Sorting completed.");
   EXPECT_EQ(support::Attr(32, 14), 0x1B);
   EXPECT_EQ(RowText(15, 32, 50), "  Press Any key ...");
   EXPECT_EQ(RowText(1, 1, 3), "\xDB\xDB\xDB");
-  EXPECT_EQ(device->Pauses().back(), 100);
+  EXPECT_EQ(clock->Pauses().back(), 100);
   Keys({'x'});
   support::RunAction(recedit::ResortByLastName);
   EXPECT_EQ(support::Attr(1, 1), 0x02);
@@ -66,9 +66,9 @@ TEST_F(ResortTest, WindowsAndFinalScreen) {
 
 TEST_F(ResortTest, SortingWindowBlinks) {
   records::WritePhoneBook({"A"});
-  std::size_t pauses = device->ScreensAtPauses().size();
+  std::size_t pauses = clock->ScreensAtPauses().size();
   Resort();
-  const video::Memory& during = device->ScreensAtPauses().at(pauses);  // the 100 ms pause
+  const video::Memory& during = clock->ScreensAtPauses().at(pauses);  // the 100 ms pause
   EXPECT_EQ(during[video::CellOffset(33, 14)], 'S');
   EXPECT_EQ(during[video::CellOffset(33, 14) + 1], 0x9E);
 }
@@ -92,28 +92,23 @@ TEST_F(ResortTest, MissingFilesAreNamedAndTheSortGoesOn) {
   EXPECT_EQ(RowText(2, 1, 25), " Can't Find TEMP.$$$. . .");
 }
 
-// Fails the n-th file operation of a re-sort, for every n until the runs get through, and
-// checks that the data file always holds all the records in the old or the new order and
-// the index is complete. An injected failure of an open the re-sort tests may let a single
-// run through early, so only ten runs in a row end the loop.
+// Every stopped re-sort leaves all the records in the old or the new order, and an index
+// that is whole.
 TEST_F(ResortTest, AStopAtAnyStepLosesNothing) {
   const std::vector<std::string> before = {"Smith", "Adams", "Jones", "Brown"};
   const std::vector<std::string> after = {"Adams", "Brown", "Jones", "Smith"};
-  int throughInARow = 0;
-  for (int n = 1; throughInARow < 10; ++n) {
-    ASSERT_LT(n, 300);
+  const auto prepare = [&] {
     records::WritePhoneBook(before);
-    dosfile::FailOperation(n);
-    ::testing::internal::CaptureStdout();
-    const int code = Resort();
-    ::testing::internal::GetCapturedStdout();
-    dosfile::FailOperation(0);
+    Keys({'x'});  // "Sorting completed." waits for a key
+  };
+  const auto checkRun = [&](int exitCode) {
     const std::vector<std::string> names = records::LastNamesInDataFile();
-    EXPECT_TRUE(names == before || names == after) << "failing operation " << n;
+    EXPECT_TRUE(names == before || names == after);
     const std::vector<std::string> index = records::IndexLines();
-    EXPECT_TRUE(index == records::IndexFor(before) || index == records::IndexFor(after)) << "failing operation " << n;
-    throughInARow = code == 0 ? throughInARow + 1 : 0;
-  }
+    EXPECT_TRUE(index == records::IndexFor(before) || index == records::IndexFor(after));
+    return exitCode == 0;
+  };
+  EXPECT_TRUE(FailEachFileOperation([] { return support::RunAction(recedit::ResortByLastName); }, prepare, checkRun));
 }
 
 }  // namespace

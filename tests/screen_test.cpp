@@ -2,7 +2,7 @@
 #include "common/screen.h"
 
 #include "platform/video.h"
-#include "tests/support.h"
+#include "tests/support/screentest.h"
 
 namespace {
 
@@ -132,12 +132,12 @@ struct Frame {
   bool operator==(const Frame&) const = default;
 };
 
-std::vector<Frame> FramesOf(int x1, int y1, int x2, int y2, const platform::HeadlessDevice& device) {
-  const std::size_t before = device.ScreensAtPauses().size();
+std::vector<Frame> FramesOf(int x1, int y1, int x2, int y2, const headless::Clock& clock) {
+  const std::size_t before = clock.ScreensAtPauses().size();
   screen::GrowPanel(x1, y1, x2, y2, 15, 7, 2);
   std::vector<Frame> frames;
-  for (std::size_t i = before; i < device.ScreensAtPauses().size(); ++i) {
-    const video::Memory& shown = device.ScreensAtPauses()[i];
+  for (std::size_t i = before; i < clock.ScreensAtPauses().size(); ++i) {
+    const video::Memory& shown = clock.ScreensAtPauses()[i];
     for (int offset = 0; offset < video::CellCount * 2; offset += 2) {
       const bool topLeftCorner = shown[offset] == 0xC9;
       if (topLeftCorner && shown[offset + 1] == 0x7F) {
@@ -150,7 +150,7 @@ std::vector<Frame> FramesOf(int x1, int y1, int x2, int y2, const platform::Head
 }
 
 TEST_F(ScreenModuleTest, ConfirmationBoxUnfoldsInSeventeenFrames) {
-  const std::vector<Frame> frames = FramesOf(22, 16, 58, 22, *device);
+  const std::vector<Frame> frames = FramesOf(22, 16, 58, 22, *clock);
   ASSERT_EQ(frames.size(), 17u);
   EXPECT_EQ(frames[0], (Frame{39, 18}));
   EXPECT_EQ(frames[1], (Frame{38, 17}));
@@ -158,7 +158,7 @@ TEST_F(ScreenModuleTest, ConfirmationBoxUnfoldsInSeventeenFrames) {
   EXPECT_EQ(RowText(16, 22, 58), "\xC9" + std::string(35, '\xCD') + "\xBB");
   EXPECT_EQ(RowText(22, 22, 58), "\xC8" + std::string(35, '\xCD') + "\xBC");
   int total = 0;
-  for (int ms : device->Pauses()) total += ms;
+  for (int ms : clock->Pauses()) total += ms;
   EXPECT_LT(total, 200);  // well under a quarter of a second
 }
 
@@ -174,7 +174,7 @@ TEST_F(ScreenModuleTest, GrowPanelFrames) {
   };
   for (const Case& c : cases) {
     screen::BlankArea(1, 1, 80, 25, 7, 0);
-    EXPECT_EQ(FramesOf(c.x1, c.y1, c.x2, c.y2, *device), c.frames) << c.x1 << "," << c.y2;
+    EXPECT_EQ(FramesOf(c.x1, c.y1, c.x2, c.y2, *clock), c.frames) << c.x1 << "," << c.y2;
   }
 }
 

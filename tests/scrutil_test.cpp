@@ -4,7 +4,7 @@
 #include "common/screen.h"
 #include "platform/console.h"
 #include "platform/video.h"
-#include "tests/support.h"
+#include "tests/support/screentest.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ TEST_F(ScrutilTest, RepaintAreaKeepsEveryCharacter) {
   for (int x = 10; x <= 15; ++x) EXPECT_EQ(Attr(x, 6), 0x08);
   EXPECT_EQ(Attr(16, 6), 0x07);
   EXPECT_EQ(console::TextAttr(), 0x08);
-  EXPECT_EQ(device->Bells(), 0);
+  EXPECT_EQ(display->Bells(), 0);
 }
 
 TEST_F(ScrutilTest, SeeThroughShadowDarkensBesideAndBelow) {

@@ -3,11 +3,10 @@
 
 #include "common/scrutil.h"
 #include "platform/console.h"
-#include "tests/support.h"
+#include "tests/support/screentest.h"
 
 namespace {
 
-namespace keys = platform::keys;
 using support::ScreenTest;
 
 struct TextCase {
@@ -59,14 +58,14 @@ TEST_F(ReadKeyFolded, GivesPlainCodesAndFoldsExtendedKeys) {
     int folded;
   };
   const std::vector<KeyCase> cases{
-      {keys::Left, 203},  {'a', 97},          {platform::ExtendedKey(45), 173}, {keys::F1, 187},
+      {keys::Left, 203},  {'a', 97},          {keycode::Extended(45), 173}, {keys::F1, 187},
       {keys::Ins, 210},   {keys::PgDn, 209},  {187, 187},  // a typed 187 looks like F1
       {keys::Enter, 13},  {keys::Esc, 27},
   };
   for (const KeyCase& c : cases) {
     Keys({c.key});
     EXPECT_EQ(scrutil::ReadKeyFolded(), c.folded) << "key " << c.key;
-    EXPECT_EQ(device->KeysLeft(), 0);
+    EXPECT_EQ(display->KeysLeft(), 0);
   }
 }
 
@@ -85,7 +84,7 @@ TEST_F(ShowDate, WritesFromColumn57AtMost) {
 }
 
 TEST_F(ShowDate, DayHasNoLeadingZero) {
-  device = &platform::InstallHeadless({2024, 1, 5, 5});
+  Restart({2024, 1, 5, 5});
   scrutil::ShowDate(3, 24);
   EXPECT_EQ(support::RowText(24, 3, 22), "Friday, Jan 5, 2024 ");
 }
@@ -94,8 +93,8 @@ using ErrorBeep = ScreenTest;
 
 TEST_F(ErrorBeep, RingsOnceAndKeepsTheChirpsWaits) {
   scrutil::ErrorBeep();
-  EXPECT_EQ(device->Bells(), 1);
-  EXPECT_EQ(device->Pauses(), (std::vector<int>{30, 20, 20}));
+  EXPECT_EQ(display->Bells(), 1);
+  EXPECT_EQ(clock->Pauses(), (std::vector<int>{30, 20, 20}));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support.h"
+#include "tests/support/screentest.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // The window stack, solid shadows and the saved-screen slots.
 #include "common/windows.h"
+#include "common/windows_probe.h"
 
 #include "common/screen.h"
 #include "common/scrutil.h"
 #include "platform/video.h"
-#include "tests/support.h"
+#include "tests/support/screentest.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST_F(WindowsTest, SolidShadowStyleDrawsItsFrameAndShadowAndSavesThem) {
 
 TEST_F(WindowsTest, GrowingWindowEndsAsThePlainPanel) {
   windows::OpenGrowingWindow(20, 12, 60, 17, 0, 14, 2);
-  EXPECT_FALSE(device->Pauses().empty());
+  EXPECT_FALSE(clock->Pauses().empty());
   EXPECT_EQ(RowText(12, 20, 22), "\xC9\xCD\xCD");
   EXPECT_EQ(RowText(17, 58, 60), "\xCD\xCD\xBC");
   EXPECT_EQ(Attr(40, 14), 0xE0);

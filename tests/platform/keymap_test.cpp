@@ -1,16 +1,16 @@
-#include "platform/keymap.h"
+#include "platform/terminal/keymap.h"
 
 #include <curses.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/device.h"
+#include "platform/keycodes.h"
 
 namespace {
 
 using keymap::Input;
-using platform::ExtendedKey;
+using keycode::Extended;
 
 Input Key(int keyCode) { return {true, keyCode}; }
 Input Char(int character) { return {false, character}; }
@@ -22,13 +22,13 @@ struct KeyCase {
 
 TEST(Keymap, CursesKeyCodesBecomeExtendedKeys) {
   const KeyCase cases[] = {
-      {Key(KEY_F(1)), ExtendedKey(59)},  {Key(KEY_F(5)), ExtendedKey(63)},   {Key(KEY_F(10)), ExtendedKey(68)},
-      {Key(KEY_F(11)), ExtendedKey(133)}, {Key(KEY_F(12)), ExtendedKey(134)}, {Key(KEY_HOME), ExtendedKey(71)},
-      {Key(KEY_UP), ExtendedKey(72)},     {Key(KEY_PPAGE), ExtendedKey(73)},  {Key(KEY_LEFT), ExtendedKey(75)},
-      {Key(KEY_RIGHT), ExtendedKey(77)},  {Key(KEY_END), ExtendedKey(79)},    {Key(KEY_DOWN), ExtendedKey(80)},
-      {Key(KEY_NPAGE), ExtendedKey(81)},  {Key(KEY_IC), ExtendedKey(82)},     {Key(KEY_DC), ExtendedKey(83)},
-      {Key(KEY_FIND), ExtendedKey(71)},   {Key(KEY_SELECT), ExtendedKey(79)}, {Key(KEY_BTAB), ExtendedKey(15)},
-      {Key(KEY_A1), ExtendedKey(71)},     {Key(KEY_C3), ExtendedKey(81)},     {Key(KEY_B2), ExtendedKey(76)},
+      {Key(KEY_F(1)), Extended(59)},  {Key(KEY_F(5)), Extended(63)},   {Key(KEY_F(10)), Extended(68)},
+      {Key(KEY_F(11)), Extended(133)}, {Key(KEY_F(12)), Extended(134)}, {Key(KEY_HOME), Extended(71)},
+      {Key(KEY_UP), Extended(72)},     {Key(KEY_PPAGE), Extended(73)},  {Key(KEY_LEFT), Extended(75)},
+      {Key(KEY_RIGHT), Extended(77)},  {Key(KEY_END), Extended(79)},    {Key(KEY_DOWN), Extended(80)},
+      {Key(KEY_NPAGE), Extended(81)},  {Key(KEY_IC), Extended(82)},     {Key(KEY_DC), Extended(83)},
+      {Key(KEY_FIND), Extended(71)},   {Key(KEY_SELECT), Extended(79)}, {Key(KEY_BTAB), Extended(15)},
+      {Key(KEY_A1), Extended(71)},     {Key(KEY_C3), Extended(81)},     {Key(KEY_B2), Extended(76)},
       {Key(KEY_ENTER), 13},               {Key(KEY_BACKSPACE), 8},
   };
   for (const auto& [input, pcKey] : cases) EXPECT_EQ(keymap::KeyFor(input), pcKey) << input.value;
@@ -44,7 +44,7 @@ TEST(Keymap, CharactersBecomeTheirPcCodes) {
   const KeyCase cases[] = {
       {Char('a'), 'a'},  {Char('Z'), 'Z'},  {Char(' '), ' '},   {Char('~'), '~'},  {Char(13), 13},
       {Char(10), 10},    {Char(27), 27},    {Char(9), 9},       {Char(8), 8},      {Char(127), 8},
-      {Char(1), 1},      {Char(3), 3},      {Char(25), 25},     {Char(26), 26},    {Char(0), ExtendedKey(3)},
+      {Char(1), 1},      {Char(3), 3},      {Char(25), 25},     {Char(26), 26},    {Char(0), Extended(3)},
       {Char(L'é'), 130}, {Char(L'Ç'), 128}, {Char(L'£'), 156},  {Char(L'ß'), 225}, {Char(0xA0), 255},
       {Char(L'€'), std::nullopt},           {Char(L'ж'), std::nullopt},           {Char(0x85), std::nullopt},
   };
@@ -58,12 +58,12 @@ struct BurstCase {
 
 TEST(Keymap, EscWithALetterOrDigitIsAlt) {
   const BurstCase cases[] = {
-      {{Char(27), Char('p')}, {ExtendedKey(25)}}, {{Char(27), Char('P')}, {ExtendedKey(25)}},
-      {{Char(27), Char('q')}, {ExtendedKey(16)}}, {{Char(27), Char('a')}, {ExtendedKey(30)}},
-      {{Char(27), Char('L')}, {ExtendedKey(38)}}, {{Char(27), Char('z')}, {ExtendedKey(44)}},
-      {{Char(27), Char('m')}, {ExtendedKey(50)}}, {{Char(27), Char('x')}, {ExtendedKey(45)}},
-      {{Char(27), Char('1')}, {ExtendedKey(120)}}, {{Char(27), Char('9')}, {ExtendedKey(128)}},
-      {{Char(27), Char('0')}, {ExtendedKey(129)}},
+      {{Char(27), Char('p')}, {Extended(25)}}, {{Char(27), Char('P')}, {Extended(25)}},
+      {{Char(27), Char('q')}, {Extended(16)}}, {{Char(27), Char('a')}, {Extended(30)}},
+      {{Char(27), Char('L')}, {Extended(38)}}, {{Char(27), Char('z')}, {Extended(44)}},
+      {{Char(27), Char('m')}, {Extended(50)}}, {{Char(27), Char('x')}, {Extended(45)}},
+      {{Char(27), Char('1')}, {Extended(120)}}, {{Char(27), Char('9')}, {Extended(128)}},
+      {{Char(27), Char('0')}, {Extended(129)}},
   };
   for (const auto& [burst, keys] : cases) EXPECT_EQ(keymap::KeysFor(burst), keys) << burst[1].value;
 }
@@ -75,7 +75,7 @@ TEST(Keymap, EscWithAnythingElseGivesEscAndThatKey) {
       {{Char(27), Char(27)}, {27, 27}},
       {{Char(27), Char('-')}, {27, '-'}},
       {{Char(27), Char(L'é')}, {27, 130}},
-      {{Char(27), Key(KEY_UP)}, {27, ExtendedKey(72)}},
+      {{Char(27), Key(KEY_UP)}, {27, Extended(72)}},
       {{Char(27), Key(KEY_RESIZE)}, {27}},
       {{Char(27), Char(L'€')}, {27}},
   };
@@ -86,7 +86,7 @@ TEST(Keymap, LettersAndDigitsWithoutEscStayPlain) {
   const BurstCase cases[] = {
       {{Char('p')}, {'p'}},
       {{Char('1')}, {'1'}},
-      {{Key(KEY_F(1))}, {ExtendedKey(59)}},
+      {{Key(KEY_F(1))}, {Extended(59)}},
       {{Key(KEY_RESIZE)}, {}},
   };
   for (const auto& [burst, keys] : cases) EXPECT_EQ(keymap::KeysFor(burst), keys) << burst[0].value;

@@ -44,7 +44,7 @@ TEST(TerminalRestore, ExitingFromAnywhereGivesTheTerminalBack) {
   ExpectTerminalGivenBack(session.Tmux());
 }
 
-TEST(TerminalRestore, AReleasedTerminalIsTakenAgainByTheNextScreen) {
+TEST(TerminalRestore, AReleasedTerminalIsTakenAgainAndShownWhole) {
   Session session({}, AfterShellLine);
   ASSERT_TRUE(session.Started());
   tmux::TmuxSession& tmux = session.Tmux();

@@ -1,8 +1,8 @@
 // A known screen for the terminal tests: a double frame, the symbols of the control codes,
 // colour samples, a table of every attribute, and a status row that shows the codes of each
 // key read. Keys: b switches blink, c shows or hides the cursor, g rings the bell, p pauses
-// for a minute, r gives the terminal back until a line is typed, e exits at once with code 3
-// (past the run time's own ending), q quits.
+// for a minute, r gives the terminal back until a line is typed and then takes it again,
+// e exits at once with code 3 (past the run time's own ending), q quits.
 // With --today it only prints the date on standard output, never showing a screen.
 #include <cstdio>
 #include <cstdlib>
@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "platform/console.h"
-#include "platform/device.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/speaker.h"
+#include "platform/terminal/terminal.h"
 #include "platform/timer.h"
 #include "platform/video.h"
 
@@ -87,7 +87,7 @@ void ShowCodes(int keyNumber, const std::string& codes) {
 }
 
 void GiveTerminalBackForALine() {
-  platform::TheDevice().Release();
+  platform::Screen::Get().Release();
   std::printf("terminal given back, type a line: ");
   std::fflush(stdout);
   char line[80] = "";
@@ -96,6 +96,7 @@ void GiveTerminalBackForALine() {
   if (!text.empty() && text.back() == '\n') text.pop_back();
   console::GotoXY(1, LineRow);
   console::Write("line: " + text);
+  platform::Screen::Get().Retake();
 }
 
 void Act(int code) {
@@ -135,6 +136,8 @@ void PrintToday() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::Screen::Install(terminal::MakeTerminal());
+  platform::Clocks::Install(platform::MakeSystemClock());
   if (argc > 1 && std::string_view(argv[1]) == "--today") return runtime::RunProgram(PrintToday);
   return runtime::RunProgram(Run);
 }

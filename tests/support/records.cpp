@@ -1,9 +1,9 @@
-#include "tests/records.h"
+#include "tests/support/records.h"
 
 #include <fstream>
 
 #include "common/indexfile.h"
-#include "tests/support.h"
+#include "tests/support/screentest.h"
 
 namespace records {
 
@@ -14,31 +14,40 @@ phonefile::PhoneRecord Make(std::string_view lastName, std::string_view firstNam
   return record;
 }
 
-void WriteDataFile(const std::vector<phonefile::PhoneRecord>& all) {
+std::string Bytes(const std::vector<phonefile::PhoneRecord>& all) {
   std::string bytes;
   for (const auto& record : all) bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
-  support::WriteFile(std::string(phonefile::DataFileName), bytes);
+  return bytes;
+}
+
+void WriteDataFile(const std::vector<phonefile::PhoneRecord>& all) {
+  support::WriteFile(std::string(phonefile::DataFileName), Bytes(all));
+}
+
+void WriteBook(const std::vector<phonefile::PhoneRecord>& all) {
+  WriteDataFile(all);
+  std::string index;
+  phonefile::RecordNumber k = 0;
+  for (const auto& record : all) index += indexfile::IndexLine(++k, record.LastName.View()) + "\r\n";
+  support::WriteFile(std::string(phonefile::IndexFileName), index);
 }
 
 void WritePhoneBook(const std::vector<std::string>& lastNames) {
   std::vector<phonefile::PhoneRecord> all;
-  std::string index;
-  for (const std::string& name : lastNames) {
-    all.push_back(Make(name));
-    index += indexfile::IndexLine(static_cast<phonefile::RecordNumber>(all.size()), name) + "\r\n";
-  }
-  WriteDataFile(all);
-  support::WriteFile(std::string(phonefile::IndexFileName), index);
+  for (const std::string& name : lastNames) all.push_back(Make(name));
+  WriteBook(all);
+}
+
+std::vector<phonefile::PhoneRecord> DataFileRecords() {
+  const std::string bytes = support::ReadFile(std::string(phonefile::DataFileName));
+  std::vector<phonefile::PhoneRecord> all(bytes.size() / sizeof(phonefile::PhoneRecord));
+  bytes.copy(reinterpret_cast<char*>(all.data()), all.size() * sizeof(phonefile::PhoneRecord));
+  return all;
 }
 
 std::vector<std::string> LastNamesInDataFile() {
-  const std::string bytes = support::ReadFile(std::string(phonefile::DataFileName));
   std::vector<std::string> names;
-  for (std::size_t at = 0; at + sizeof(phonefile::PhoneRecord) <= bytes.size(); at += sizeof(phonefile::PhoneRecord)) {
-    phonefile::PhoneRecord record;
-    bytes.copy(reinterpret_cast<char*>(&record), sizeof record, at);
-    names.push_back(record.LastName.Text());
-  }
+  for (const auto& record : DataFileRecords()) names.push_back(record.LastName.Text());
   return names;
 }
 

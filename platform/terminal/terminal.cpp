@@ -1,4 +1,4 @@
-#include "platform/terminal.h"
+#include "platform/terminal/terminal.h"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -10,25 +10,24 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/palette.h"
-#include "platform/glyphs.h"
-#include "platform/keymap.h"
+#include "platform/keycodes.h"
 #include "platform/runtime.h"
-#include "platform/terminal_restore.h"
-#include "platform/terminal_type.h"
+#include "platform/terminal/glyphs.h"
+#include "platform/terminal/keymap.h"
+#include "platform/terminal/palette.h"
+#include "platform/terminal/terminal_restore.h"
+#include "platform/terminal/terminal_type.h"
 #include "platform/video.h"
 
-namespace platform {
+namespace terminal {
 namespace {
 
-constexpr int Esc = 27;
 constexpr short EscDelayMilliseconds = 25;
 
 // A capability's bytes without its padding marks ($<5>): the restore writes them raw.
@@ -87,24 +86,23 @@ attr_t AttributesOf(const palette::Look& look) {
   return attributes;
 }
 
-bool IsEsc(const keymap::Input& input) { return !input.isKeyCode && input.value == Esc; }
+bool IsEsc(const keymap::Input& input) { return !input.isKeyCode && input.value == keycode::Esc; }
 
 void PutCentred(int row, const std::string& text) {
   const int width = static_cast<int>(text.size());
   mvwaddnstr(stdscr, row, width < COLS ? (COLS - width) / 2 : 0, text.c_str(), COLS);
 }
 
-class TerminalDevice final : public Device {
+class Terminal final : public platform::TextScreen {
  public:
-  TerminalDevice(std::FILE* input, std::FILE* output) : input_(input), output_(output) {}
-  ~TerminalDevice() override { Release(); }
+  Terminal(std::FILE* input, std::FILE* output) : input_(input), output_(output) {}
+  ~Terminal() override { Release(); }
 
   void Show() override;
   int ReadKey() override;
-  void Pause(int milliseconds) override;
-  Date Today() override;
   void Bell() override;
   void Release() override;
+  void Retake() override;
 
  private:
   enum class State { Untouched, Active, Released };
@@ -141,7 +139,7 @@ class TerminalDevice final : public Device {
   std::deque<int> pendingKeys_;
 };
 
-void TerminalDevice::TakeOver() {
+void Terminal::TakeOver() {
   if (state_ == State::Active) return;
   RequireTerminal();
   std::fflush(stdout);  // what the program wrote before stays before the screen
@@ -154,13 +152,13 @@ void TerminalDevice::TakeOver() {
   cursorVisible_.reset();
 }
 
-void TerminalDevice::RequireTerminal() const {
+void Terminal::RequireTerminal() const {
   if (isatty(fileno(input_)) && isatty(fileno(output_))) return;
   std::fprintf(stderr, "%s: this program needs a terminal\n", program_invocation_short_name);
   std::exit(1);
 }
 
-void TerminalDevice::StartCurses() {
+void Terminal::StartCurses() {
   std::setlocale(LC_CTYPE, "");
   unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   if (!terminal_type::IsKnown(fileno(output_)) || newterm(nullptr, output_, input_) == nullptr) {
@@ -176,7 +174,7 @@ void TerminalDevice::StartCurses() {
   terminal_restore::SetUndoSequence(UndoSequence());
 }
 
-void TerminalDevice::SetInputModes() {
+void Terminal::SetInputModes() {
   raw();
   noecho();
   nonl();
@@ -185,7 +183,7 @@ void TerminalDevice::SetInputModes() {
   if (std::getenv("ESCDELAY") == nullptr) set_escdelay(EscDelayMilliseconds);
 }
 
-void TerminalDevice::StartColours() {
+void Terminal::StartColours() {
   const int available = has_colors() ? tigetnum("colors") : 0;
   mode_ = palette::Choose(std::getenv("PHONEBOOK_COLOURS"), std::getenv("NO_COLOR"), available);
   if (mode_ == palette::Mode::Mono) return;
@@ -196,7 +194,7 @@ void TerminalDevice::StartColours() {
   use_default_colors();
 }
 
-void TerminalDevice::Show() {
+void Terminal::Show() {
   TakeOver();
   FollowTerminalSize();
   if (TooSmall()) {
@@ -207,7 +205,7 @@ void TerminalDevice::Show() {
   doupdate();
 }
 
-void TerminalDevice::FollowTerminalSize() {
+void Terminal::FollowTerminalSize() {
   winsize size{};
   if (ioctl(fileno(output_), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
       (size.ws_row != LINES || size.ws_col != COLS)) {
@@ -222,7 +220,7 @@ void TerminalDevice::FollowTerminalSize() {
   cursorVisible_.reset();
 }
 
-void TerminalDevice::ShowEnlargeRequest() {
+void Terminal::ShowEnlargeRequest() {
   werase(stdscr);
   const int row = LINES / 2 > 0 ? LINES / 2 - 1 : 0;
   PutCentred(row, "Please enlarge the terminal to " + std::to_string(video::Columns) + " x " +
@@ -233,7 +231,7 @@ void TerminalDevice::ShowEnlargeRequest() {
   repaintAll_ = true;
 }
 
-void TerminalDevice::ShowVideoMemory() {
+void Terminal::ShowVideoMemory() {
   const video::Memory& memory = video::Bytes();
   const bool blink = video::BlinkEnabled();
   for (int cell = 0; cell < video::CellCount; ++cell) {
@@ -246,13 +244,13 @@ void TerminalDevice::ShowVideoMemory() {
   wnoutrefresh(stdscr);
 }
 
-bool TerminalDevice::CellChanged(int cell, const video::Memory& memory, bool blink) const {
+bool Terminal::CellChanged(int cell, const video::Memory& memory, bool blink) const {
   const int offset = 2 * cell;
   if (memory[offset] != shown_[offset] || memory[offset + 1] != shown_[offset + 1]) return true;
   return blink != shownBlink_ && (memory[offset + 1] & 0x80) != 0;
 }
 
-void TerminalDevice::PaintCell(int cell, std::uint8_t code, std::uint8_t attr, bool blink) {
+void Terminal::PaintCell(int cell, std::uint8_t code, std::uint8_t attr, bool blink) {
   const palette::Look look = palette::LookFor(attr, blink, mode_);
   attr_t attributes = AttributesOf(look);
   const wchar_t text[2] = {look.blank ? L' ' : GlyphOf(code, attributes), L'\0'};
@@ -264,7 +262,7 @@ void TerminalDevice::PaintCell(int cell, std::uint8_t code, std::uint8_t attr, b
 
 // Without Unicode, box lines come from the terminal's line-drawing set, which needs its
 // attribute bit.
-wchar_t TerminalDevice::GlyphOf(std::uint8_t code, attr_t& attributes) const {
+wchar_t Terminal::GlyphOf(std::uint8_t code, attr_t& attributes) const {
   if (unicode_) return static_cast<wchar_t>(glyphs::Unicode(code));
   const glyphs::PlainGlyph plain = glyphs::Plain(code);
   if (plain.shape == glyphs::LineShape::None) return plain.ascii;
@@ -273,20 +271,20 @@ wchar_t TerminalDevice::GlyphOf(std::uint8_t code, attr_t& attributes) const {
   return static_cast<wchar_t>(line & A_CHARTEXT);
 }
 
-int TerminalDevice::PairFor(const palette::Look& look) const {
+int Terminal::PairFor(const palette::Look& look) const {
   if (mode_ == palette::Mode::Mono) return 0;
   const int pair = alloc_pair(look.foreground, look.background);
   return pair > 0 ? pair : 0;
 }
 
-void TerminalDevice::PlaceCursor() {
+void Terminal::PlaceCursor() {
   const bool visible = video::CursorVisible() && video::CursorColumn() >= 1 && video::CursorColumn() <= video::Columns &&
                        video::CursorRow() >= 1 && video::CursorRow() <= video::Rows;
   SetCursorVisible(visible);
   if (visible) wmove(stdscr, video::CursorRow() - 1, video::CursorColumn() - 1);
 }
 
-void TerminalDevice::SetCursorVisible(bool visible) {
+void Terminal::SetCursorVisible(bool visible) {
   // A hidden cursor need not be moved at all.
   leaveok(stdscr, visible ? FALSE : TRUE);
   if (cursorVisible_ == visible) return;
@@ -294,7 +292,7 @@ void TerminalDevice::SetCursorVisible(bool visible) {
   cursorVisible_ = visible;
 }
 
-int TerminalDevice::ReadKey() {
+int Terminal::ReadKey() {
   for (;;) {
     Show();
     if (!pendingKeys_.empty()) {
@@ -310,7 +308,7 @@ int TerminalDevice::ReadKey() {
 }
 
 // One input, and with an Esc whatever came right along with it: Alt arrives as Esc and a key.
-std::vector<keymap::Input> TerminalDevice::ReadBurst() {
+std::vector<keymap::Input> Terminal::ReadBurst() {
   std::optional<keymap::Input> first = ReadInput();
   while (!first) {
     // A read fails without a signal only when the terminal has gone away.
@@ -326,7 +324,7 @@ std::vector<keymap::Input> TerminalDevice::ReadBurst() {
   return burst;
 }
 
-std::optional<keymap::Input> TerminalDevice::ReadInput() {
+std::optional<keymap::Input> Terminal::ReadInput() {
   wint_t value = 0;
   errno = 0;
   const int kind = wget_wch(stdscr, &value);
@@ -334,27 +332,19 @@ std::optional<keymap::Input> TerminalDevice::ReadInput() {
   return keymap::Input{kind == KEY_CODE_YES, static_cast<int>(value)};
 }
 
-void TerminalDevice::Pause(int milliseconds) {
-  Show();
-  if (milliseconds <= 0) return;
-  timespec remaining{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1'000'000};
-  // A resize interrupts the sleep; the picture follows it at once.
-  while (nanosleep(&remaining, &remaining) == -1 && errno == EINTR) Show();
-}
-
-Date TerminalDevice::Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
-}
-
 // Before the program shows a screen the terminal is not ours to ring.
-void TerminalDevice::Bell() {
+void Terminal::Bell() {
   if (state_ == State::Active) beep();
 }
 
-void TerminalDevice::Release() {
+void Terminal::Retake() {
+  TakeOver();
+  clearok(curscr, TRUE);
+  repaintAll_ = true;
+  Show();
+}
+
+void Terminal::Release() {
   if (state_ != State::Active) return;
   endwin();
   terminal_restore::Disarm();
@@ -363,10 +353,10 @@ void TerminalDevice::Release() {
 
 }  // namespace
 
-std::unique_ptr<Device> MakeTerminal() { return MakeTerminal(stdin, stdout); }
+std::unique_ptr<platform::TextScreen> MakeTerminal() { return MakeTerminal(stdin, stdout); }
 
-std::unique_ptr<Device> MakeTerminal(std::FILE* input, std::FILE* output) {
-  return std::make_unique<TerminalDevice>(input, output);
+std::unique_ptr<platform::TextScreen> MakeTerminal(std::FILE* input, std::FILE* output) {
+  return std::make_unique<Terminal>(input, output);
 }
 
-}  // namespace platform
+}  // namespace terminal

@@ -14,7 +14,7 @@ struct Input {
   int value;
 };
 
-// The PC key of one input (a character code 0-255 or platform::ExtendedKey(scan)), or none
+// The PC key of one input (a character code 0-255 or platform::Extended(scan)), or none
 // for input the PC keyboard has no key for.
 std::optional<int> KeyFor(Input input);
 

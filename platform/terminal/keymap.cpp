@@ -1,20 +1,20 @@
-#include "platform/keymap.h"
+#include "platform/terminal/keymap.h"
 
 #include <curses.h>
 
 #include <string_view>
 
-#include "platform/device.h"
-#include "platform/glyphs.h"
+#include "platform/keycodes.h"
+#include "platform/terminal/glyphs.h"
 
 namespace keymap {
 namespace {
 
-using platform::ExtendedKey;
+using keycode::Backspace;
+using keycode::Enter;
+using keycode::Esc;
+using keycode::Extended;
 
-constexpr int Backspace = 8;
-constexpr int Enter = 13;
-constexpr int Esc = 27;
 constexpr int Delete = 127;
 
 struct KeyCodeEntry {
@@ -23,19 +23,20 @@ struct KeyCodeEntry {
 };
 
 constexpr KeyCodeEntry KeyCodeTable[] = {
-    {KEY_F(1), ExtendedKey(59)},  {KEY_F(2), ExtendedKey(60)},   {KEY_F(3), ExtendedKey(61)},
-    {KEY_F(4), ExtendedKey(62)},  {KEY_F(5), ExtendedKey(63)},   {KEY_F(6), ExtendedKey(64)},
-    {KEY_F(7), ExtendedKey(65)},  {KEY_F(8), ExtendedKey(66)},   {KEY_F(9), ExtendedKey(67)},
-    {KEY_F(10), ExtendedKey(68)}, {KEY_F(11), ExtendedKey(133)}, {KEY_F(12), ExtendedKey(134)},
-    {KEY_HOME, ExtendedKey(71)},  {KEY_UP, ExtendedKey(72)},     {KEY_PPAGE, ExtendedKey(73)},
-    {KEY_LEFT, ExtendedKey(75)},  {KEY_RIGHT, ExtendedKey(77)},  {KEY_END, ExtendedKey(79)},
-    {KEY_DOWN, ExtendedKey(80)},  {KEY_NPAGE, ExtendedKey(81)},  {KEY_IC, ExtendedKey(82)},
-    {KEY_DC, ExtendedKey(83)},    {KEY_BTAB, ExtendedKey(15)},
+    {KEY_F(1), Extended(59)},  {KEY_F(2), Extended(60)},   {KEY_F(3), Extended(61)},
+    {KEY_F(4), Extended(62)},  {KEY_F(5), Extended(63)},   {KEY_F(6), Extended(64)},
+    {KEY_F(7), Extended(65)},  {KEY_F(8), Extended(66)},   {KEY_F(9), Extended(67)},
+    {KEY_F(10), Extended(68)}, {KEY_F(11), Extended(133)}, {KEY_F(12), Extended(134)},
+    {KEY_HOME, Extended(keycode::scan::Home)},  {KEY_UP, Extended(keycode::scan::Up)},
+    {KEY_PPAGE, Extended(keycode::scan::PgUp)}, {KEY_LEFT, Extended(keycode::scan::Left)},
+    {KEY_RIGHT, Extended(keycode::scan::Right)}, {KEY_END, Extended(keycode::scan::End)},
+    {KEY_DOWN, Extended(keycode::scan::Down)},  {KEY_NPAGE, Extended(keycode::scan::PgDn)},
+    {KEY_IC, Extended(keycode::scan::Ins)},     {KEY_DC, Extended(keycode::scan::Del)},    {KEY_BTAB, Extended(15)},
     // Some terminals send these for Home and End.
-    {KEY_FIND, ExtendedKey(71)},  {KEY_SELECT, ExtendedKey(79)},
+    {KEY_FIND, Extended(71)},  {KEY_SELECT, Extended(79)},
     // The keypad corners and centre in application mode.
-    {KEY_A1, ExtendedKey(71)},    {KEY_A3, ExtendedKey(73)},     {KEY_B2, ExtendedKey(76)},
-    {KEY_C1, ExtendedKey(79)},    {KEY_C3, ExtendedKey(81)},
+    {KEY_A1, Extended(71)},    {KEY_A3, Extended(73)},     {KEY_B2, Extended(76)},
+    {KEY_C1, Extended(79)},    {KEY_C3, Extended(81)},
     {KEY_ENTER, Enter},           {KEY_BACKSPACE, Backspace},
 };
 
@@ -52,7 +53,7 @@ std::optional<int> KeyForKeyCode(int keyCode) {
 }
 
 std::optional<int> KeyForCharacter(int character) {
-  if (character == 0) return ExtendedKey(3);  // Ctrl-@, as the PC reports Ctrl-2
+  if (character == 0) return Extended(3);  // Ctrl-@, as the PC reports Ctrl-2
   if (character == Delete) return Backspace;
   if (character > 0 && character < 0x20) return character;
   const auto code = glyphs::CodeFor(static_cast<char32_t>(character));
@@ -63,11 +64,11 @@ std::optional<int> KeyForCharacter(int character) {
 std::optional<int> AltKeyFor(Input input) {
   if (input.isKeyCode) return std::nullopt;
   const int ch = input.value;
-  if (ch >= '1' && ch <= '9') return ExtendedKey(FirstAltDigitScan + ch - '1');
-  if (ch == '0') return ExtendedKey(FirstAltDigitScan + 9);
+  if (ch >= '1' && ch <= '9') return Extended(FirstAltDigitScan + ch - '1');
+  if (ch == '0') return Extended(FirstAltDigitScan + 9);
   const int upper = (ch >= 'a' && ch <= 'z') ? ch - 'a' + 'A' : ch;
   if (upper < 'A' || upper > 'Z') return std::nullopt;
-  return ExtendedKey(FirstLetterScan + static_cast<int>(LetterScanOrder.find(static_cast<char>(upper))));
+  return Extended(FirstLetterScan + static_cast<int>(LetterScanOrder.find(static_cast<char>(upper))));
 }
 
 bool IsEsc(Input input) { return !input.isKeyCode && input.value == Esc; }

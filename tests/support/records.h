@@ -10,9 +10,14 @@
 namespace records {
 
 phonefile::PhoneRecord Make(std::string_view lastName, std::string_view firstName = "");
+// The records as the data file holds them.
+std::string Bytes(const std::vector<phonefile::PhoneRecord>& all);
 void WriteDataFile(const std::vector<phonefile::PhoneRecord>& all);
-// Records with these last names, and the index that a re-sort would leave for them.
+// The data file of these records, and the index that a re-sort would leave for them.
+void WriteBook(const std::vector<phonefile::PhoneRecord>& all);
+// Records with these last names, and their index.
 void WritePhoneBook(const std::vector<std::string>& lastNames);
+std::vector<phonefile::PhoneRecord> DataFileRecords();
 std::vector<std::string> LastNamesInDataFile();
 std::vector<std::string> IndexLines();
 // The index lines a re-sort leaves for records with these last names, in this order.

@@ -1,4 +1,4 @@
-#include "tests/support.h"
+#include "tests/support/screentest.h"
 
 #include <unistd.h>
 
@@ -7,14 +7,10 @@
 #include <iterator>
 #include <sstream>
 
-#include "common/fieldedit.h"
-#include "common/screen.h"
-#include "common/windows.h"
-#include "platform/console.h"
-#include "platform/dosfile.h"
-#include "platform/keyboard.h"
+#include "common/launch.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
+#include "tests/support/filefaults.h"
 
 namespace support {
 
@@ -48,14 +44,16 @@ void WriteColourFile(int slots, const std::vector<int>& colours) {
   WriteFile("VELDCOL.ORS", bytes);
 }
 
-void ScreenTest::SetUp() {
-  device = &platform::InstallHeadless();
-  keyboard::Reset();
+void ScreenTest::Restart(platform::Date today) {
+  const headless::Installed installed = headless::Install(today);
+  display = &installed.screen;
+  clock = &installed.clock;
   video::Reset();
-  console::Start();
-  screen::DetectDisplay();
-  windows::Start();
-  fieldedit::ResetFieldChars();
+  launch::StartModules();
+}
+
+void ScreenTest::SetUp() {
+  Restart();
 
   previousDirectory = std::filesystem::current_path();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -69,8 +67,31 @@ void ScreenTest::SetUp() {
   std::filesystem::current_path(directory);
 }
 
+bool ScreenTest::FailEachFileOperation(const std::function<int()>& run, const std::function<void()>& prepare,
+                                       const std::function<bool(int exitCode)>& checkRun) {
+  constexpr int ThroughInARow = 10;
+  constexpr int MostOperations = 1000;
+  int through = 0;
+  for (int n = 1; n <= MostOperations && through < ThroughInARow; ++n) {
+    SCOPED_TRACE("failing file operation " + std::to_string(n));
+    Restart();
+    prepare();
+    filefaults::FailOperation(n);
+    int exitCode = -1;
+    ::testing::internal::CaptureStdout();
+    try {
+      exitCode = run();
+    } catch (const headless::OutOfKeys&) {
+    }
+    ::testing::internal::GetCapturedStdout();
+    filefaults::FailOperation(0);
+    through = checkRun(exitCode) ? through + 1 : 0;
+  }
+  return through == ThroughInARow;
+}
+
 void ScreenTest::TearDown() {
-  dosfile::FailOperation(0);  // an injected failure never outlives its test
+  filefaults::FailOperation(0);  // an injected failure never outlives its test
   std::filesystem::current_path(previousDirectory);
   std::filesystem::remove_all(directory);
 }

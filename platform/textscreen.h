@@ -1,0 +1,27 @@
+// The text screen the user sees and the keyboard in front of it: the terminal, or a headless
+// stand-in in tests. Video memory is the one picture; the back end shows it.
+#pragma once
+
+#include "platform/backend.h"
+
+namespace platform {
+
+class TextScreen {
+ public:
+  virtual ~TextScreen() = default;
+  // Brings the picture on the user's side up to date with video memory.
+  virtual void Show() = 0;
+  // Waits for the next key (keycode: a character code, or keycode::Extended(scan)); shows
+  // the picture first.
+  virtual int ReadKey() = 0;
+  virtual void Bell() = 0;
+  // Gives the screen back as it was found, so that another program can use it. Safe to
+  // call more than once.
+  virtual void Release() = 0;
+  // Takes the screen again after a release and shows the whole picture anew.
+  virtual void Retake() = 0;
+};
+
+using Screen = Backend<TextScreen>;
+
+}  // namespace platform

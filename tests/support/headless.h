@@ -1,0 +1,64 @@
+// The outside world for tests: a text screen without a terminal, whose keys come from a
+// script and whose bells are counted, and a clock whose date is fixed and whose pauses do
+// not wait but keep the screen as it stood.
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/textscreen.h"
+#include "platform/video.h"
+
+namespace headless {
+
+// Thrown when a test's key script runs out, so a test that expects one key too few fails
+// instead of hanging.
+struct OutOfKeys {};
+
+class Screen final : public platform::TextScreen {
+ public:
+  void AddKeys(const std::vector<int>& keys);
+  int KeysLeft() const { return static_cast<int>(keys_.size()); }
+  int Bells() const { return bells_; }
+  int Releases() const { return releases_; }
+
+  void Show() override {}
+  int ReadKey() override;
+  void Bell() override { ++bells_; }
+  void Release() override { ++releases_; }
+  void Retake() override {}
+
+ private:
+  std::deque<int> keys_;
+  int bells_ = 0;
+  int releases_ = 0;
+};
+
+class Clock final : public platform::Clock {
+ public:
+  explicit Clock(platform::Date today) : today_(today) {}
+
+  const std::vector<int>& Pauses() const { return pauses_; }
+  // The screen as it stood at each pause, so animations can be checked frame by frame.
+  const std::vector<video::Memory>& ScreensAtPauses() const { return screensAtPauses_; }
+
+  platform::Date Today() override { return today_; }
+  int Sleep(int milliseconds) override;
+
+ private:
+  platform::Date today_;
+  std::vector<int> pauses_;
+  std::vector<video::Memory> screensAtPauses_;
+};
+
+constexpr platform::Date DefaultToday{1992, 9, 30, 3};
+
+// Installs a fresh headless screen and clock; they are owned by the back-end registry.
+struct Installed {
+  Screen& screen;
+  Clock& clock;
+};
+Installed Install(platform::Date today = DefaultToday);
+
+}  // namespace headless
