@@ -1,6 +1,7 @@
 #include "platform/dosfile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,12 +20,43 @@ constexpr std::size_t TextBufferSize = 64 * 1024;
 constexpr mode_t NewFileMode = 0666;
 
 fileseam::FailureCheck failureCheck = nullptr;
+fileseam::InterruptCheck interruptCheck = nullptr;
 
 // True when a test made this operation fail; errno is then set as a disk failure.
 bool InjectedFailure() {
   if (failureCheck == nullptr || !failureCheck()) return false;
   errno = EIO;
   return true;
+}
+
+// True when a test made a signal interrupt this system call; errno is then EINTR.
+bool InjectedInterrupt() {
+  if (interruptCheck == nullptr || !interruptCheck()) return false;
+  errno = EINTR;
+  return true;
+}
+
+// A signal (a terminal resize, say) can interrupt a read or write before it moves a byte,
+// on a network file system above all: the call is simply made again.
+ssize_t ReadRetrying(int fd, char* bytes, std::size_t count) {
+  for (;;) {
+    const ssize_t got = InjectedInterrupt() ? -1 : ::read(fd, bytes, count);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+ssize_t WriteRetrying(int fd, const char* bytes, std::size_t count) {
+  for (;;) {
+    const ssize_t written = InjectedInterrupt() ? -1 : ::write(fd, bytes, count);
+    if (written >= 0 || errno != EINTR) return written;
+  }
+}
+
+// On Linux the descriptor is gone even when close reports EINTR, so that counts as done:
+// closing it again could close a file opened since under the same number.
+bool CloseDescriptor(int fd) {
+  const bool closed = ::close(fd) == 0 && !InjectedInterrupt();
+  return closed || errno == EINTR;
 }
 
 // Ends the program with the run-time error for errno; a disk failure that has no number
@@ -50,7 +82,7 @@ int OpenFile(const std::string& name, int flags) {
 // False when the operating system failed; a disk that takes no byte is full.
 bool WriteAll(int fd, const char* bytes, std::size_t count) {
   while (count > 0) {
-    const ssize_t written = ::write(fd, bytes, count);
+    const ssize_t written = WriteRetrying(fd, bytes, count);
     if (written < 0) return false;
     if (written == 0) {
       errno = ENOSPC;
@@ -66,7 +98,7 @@ bool WriteAll(int fd, const char* bytes, std::size_t count) {
 ssize_t ReadUpTo(int fd, char* bytes, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t got = ::read(fd, bytes + done, count - done);
+    const ssize_t got = ReadRetrying(fd, bytes + done, count - done);
     if (got < 0) return -1;
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -96,14 +128,18 @@ RecordFile::~RecordFile() {
   if (IsOpen()) ::close(fd_);
 }
 
-bool RecordFile::Open() {
+bool RecordFile::Open() { return OpenWith(O_RDWR); }
+
+bool RecordFile::OpenForReading() { return OpenWith(O_RDONLY); }
+
+bool RecordFile::OpenWith(int flags) {
   if (IsOpen()) ::close(fd_);
   fd_ = -1;
   if (InjectedFailure()) {
     lastError_ = errno;
     return false;
   }
-  fd_ = OpenFile(name_, O_RDWR);
+  fd_ = OpenFile(name_, flags);
   if (fd_ < 0) lastError_ = errno;
   return IsOpen();
 }
@@ -131,11 +167,14 @@ void RecordFile::Seek(std::int64_t index) {
   if (::lseek(fd_, static_cast<off_t>(index * size), SEEK_SET) < 0) Fail("Seek", runtime::ReadFailed);
 }
 
-void RecordFile::Read(void* record) {
+void RecordFile::Read(void* record) { ReadMany(record, 1); }
+
+void RecordFile::ReadMany(void* records, std::size_t count) {
   BeginOperation("Read", runtime::ReadFailed);
-  const ssize_t got = ReadUpTo(fd_, static_cast<char*>(record), recordSize_);
+  const std::size_t wanted = count * recordSize_;
+  const ssize_t got = ReadUpTo(fd_, static_cast<char*>(records), wanted);
   if (got < 0) Fail("Read", runtime::ReadFailed);
-  if (static_cast<std::size_t>(got) < recordSize_) runtime::RunTimeError(runtime::ReadFailed, "Read", name_);
+  if (static_cast<std::size_t>(got) < wanted) runtime::RunTimeError(runtime::ReadFailed, "Read", name_);
 }
 
 void RecordFile::Write(const void* record) {
@@ -157,9 +196,9 @@ void RecordFile::Commit() {
 
 void RecordFile::Close() {
   BeginOperation("Close", runtime::WriteFailed);
-  const int result = ::close(fd_);
+  const bool closed = CloseDescriptor(fd_);
   fd_ = -1;
-  if (result != 0) Fail("Close", runtime::WriteFailed);
+  if (!closed) Fail("Close", runtime::WriteFailed);
 }
 
 void RecordFile::BeginOperation(std::string_view operation, int diskErrorNumber) const {
@@ -247,12 +286,12 @@ void TextFile::Close() {
   const int diskErrorNumber = mode_ == Mode::Writing ? runtime::WriteFailed : runtime::ReadFailed;
   BeginOperation("Close", IsOpen(), diskErrorNumber);
   if (mode_ == Mode::Writing) WriteBuffer("Close");
-  const int result = ::close(fd_);
+  const bool closed = CloseDescriptor(fd_);
   fd_ = -1;
   mode_ = Mode::Closed;
   buffer_.clear();
   readPosition_ = 0;
-  if (result != 0) Fail("Close", diskErrorNumber);
+  if (!closed) Fail("Close", diskErrorNumber);
 }
 
 void TextFile::BeginOperation(std::string_view operation, bool usable, int diskErrorNumber) const {
@@ -266,7 +305,7 @@ void TextFile::Fail(std::string_view operation, int diskErrorNumber) const {
 
 bool TextFile::FillBuffer() {
   buffer_.resize(TextBufferSize);
-  const ssize_t got = ::read(fd_, buffer_.data(), TextBufferSize);
+  const ssize_t got = ReadRetrying(fd_, buffer_.data(), TextBufferSize);
   if (got < 0) Fail("ReadLine", runtime::ReadFailed);
   buffer_.resize(static_cast<std::size_t>(got));
   readPosition_ = 0;
@@ -315,10 +354,49 @@ void Rename(std::string_view from, std::string_view to) {
   if (!SyncCurrentDirectory()) Fail("Rename", from, runtime::WriteFailed);
 }
 
+void EraseIfPresent(std::string_view name) {
+  const std::string path(name);
+  ::unlink(path.c_str());
+}
+
+// ---- DirectoryLock ----
+
+DirectoryLock::~DirectoryLock() { Unlock(); }
+
+bool DirectoryLock::TryLock() {
+  Unlock();
+  if (InjectedFailure()) Fail("Lock", ".", runtime::ReadFailed);
+  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail("Lock", ".", runtime::ReadFailed);
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    fd_ = fd;
+    return true;
+  }
+  const int lockError = errno;
+  ::close(fd);
+  errno = lockError;
+  if (lockError == EWOULDBLOCK) return false;
+  Fail("Lock", ".", runtime::ReadFailed);
+}
+
+void DirectoryLock::Unlock() {
+  if (IsLocked()) ::close(fd_);  // closing the last descriptor gives the lock back
+  fd_ = -1;
+}
+
+bool DirectoryLock::CoversCurrentDirectory() const {
+  struct stat locked {};
+  struct stat current {};
+  if (!IsLocked() || ::fstat(fd_, &locked) != 0 || ::stat(".", &current) != 0) return false;
+  return locked.st_dev == current.st_dev && locked.st_ino == current.st_ino;
+}
+
 }  // namespace dosfile
 
 namespace fileseam {
 
 void SetFailureCheck(FailureCheck check) { dosfile::failureCheck = check; }
+
+void SetInterruptCheck(InterruptCheck check) { dosfile::interruptCheck = check; }
 
 }  // namespace fileseam

@@ -92,6 +92,7 @@ bool ScreenTest::FailEachFileOperation(const std::function<int()>& run, const st
 
 void ScreenTest::TearDown() {
   filefaults::FailOperation(0);  // an injected failure never outlives its test
+  filefaults::InterruptEveryOtherCall(false);
   std::filesystem::current_path(previousDirectory);
   std::filesystem::remove_all(directory);
 }
