@@ -1,8 +1,9 @@
 // recedit in a real terminal: a record typed into the insert form ends up in the data file
-// and the index.
+// and the index, and a second recedit on the same phone book is turned away.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -82,6 +83,43 @@ TEST(ReceditInTmux, TypedRecordIsSavedSortedAndIndexed) {
   EXPECT_EQ(tmux::ReadFile(directory.Path() / "VELDOR{}.DAT"), record);
   EXPECT_EQ(tmux::ReadFile(directory.Path() / "VELDOR{}.IDX"), "!1   !Smith\r\n");
   EXPECT_FALSE(std::filesystem::exists(directory.Path() / "TEMP.$$$"));
+}
+
+// Two terminals on one phone book: the second recedit is turned away with nothing touched,
+// the first saves as usual, and a killed editor leaves no lock behind.
+TEST(ReceditInTmux, OnlyOneEditorAtATimeChangesThePhoneBook) {
+  ScratchDirectory directory;
+  WriteColourFile(directory.Path());
+  tmux::SessionOptions options;
+  options.directory = directory.Path();
+  const std::string recedit = std::string(BIN_DIR) + "/recedit";
+  tmux::TmuxSession first(recedit + " %A", options);
+  ASSERT_TRUE(first.WaitForText("Inserting Record : 1"));
+  {
+    tmux::TmuxSession second(recedit + " %A", options);
+    ASSERT_TRUE(second.WaitForText("The phone book is in use by another program"));
+    second.SendText("x");
+    ASSERT_TRUE(second.WaitForExit());
+    EXPECT_EQ(second.ExitCode(), 0);
+  }
+  first.SendKeys({"Enter"});  // no first name
+  first.SendText("smith");
+  for (int field = 2; field <= 11; ++field) first.SendKeys({"Enter"});  // the last name, then the rest empty
+  ASSERT_TRUE(first.WaitForText("Save this record?"));
+  first.SendText("y");
+  ASSERT_TRUE(first.WaitForText("Insert more data?"));
+  first.SendText("n");
+  ASSERT_TRUE(first.WaitForText("Sorting completed."));
+  first.SendText("x");
+  ASSERT_TRUE(first.WaitForExit());
+  EXPECT_EQ(tmux::ReadFile(directory.Path() / "VELDOR{}.IDX"), "!1   !Smith\r\n");
+
+  tmux::TmuxSession killed(recedit + " %D", options);
+  ASSERT_TRUE(killed.WaitForText("Type last name"));
+  ASSERT_EQ(::kill(killed.ProgramPid(), SIGKILL), 0);
+  ASSERT_TRUE(killed.WaitForExit());
+  tmux::TmuxSession next(recedit + " %D", options);
+  EXPECT_TRUE(next.WaitForText("Type last name"));
 }
 
 }  // namespace
