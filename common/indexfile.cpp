@@ -1,7 +1,9 @@
 #include "common/indexfile.h"
 
+#include <optional>
 #include <string>
 
+#include "common/booklock.h"
 #include "common/colours.h"
 #include "common/dialogs.h"
 #include "common/screen.h"
@@ -10,11 +12,15 @@
 #include "platform/console.h"
 #include "platform/dosfile.h"
 #include "platform/pccolours.h"
+#include "platform/runtime.h"
 
 namespace indexfile {
 namespace {
 
 constexpr std::size_t MaxKeyLength = 79;  // longer search keys and index lines are cut
+
+// The new index is written here first and renamed over the old one when it is complete.
+constexpr std::string_view IndexScratchName = "IDXTEMP.$$$";
 
 using namespace pccolour;
 
@@ -70,6 +76,75 @@ std::string ReadLookupText(const Prompt& prompt) {
   return fieldedit::EditFieldOrQuit(50, 8, 20, Red, White, prompt.accepted);
 }
 
+// "!", k, three blanks, "!", the last name as stored; only a damaged record holds a CR or
+// LF there, which the line could not hold: each becomes a blank, so the line stays one
+// line and a rebuilt index agrees with its data file.
+void BuildIndexLine(std::string& line, phonefile::RecordNumber k, std::string_view lastName) {
+  line = "!";
+  line += std::to_string(k);
+  line += "   !";
+  for (char ch : lastName) line += (ch == '\r' || ch == '\n') ? ' ' : ch;
+}
+
+// A record number finds its own line first: every line whose number begins with the same
+// digits comes after it, and no last name begins with a digit.
+bool HoldsKey(std::string_view line, std::string_view key) {
+  return line.substr(0, MaxKeyLength).find(key) != std::string_view::npos;
+}
+
+// The index is a cache of the data file and is checked as it is read: every line up to the
+// one found must be the line its record gives, and there must be one line per record.
+// Nothing when they disagree.
+std::optional<phonefile::RecordNumber> LookUpInCheckedIndex(std::string_view key) {
+  dosfile::TextFile index(phonefile::IndexFileName);
+  if (!index.OpenRead()) dialogs::CriticalErrorBox();
+  phonefile::DataFile data;
+  if (!data.OpenForReading()) dialogs::CriticalErrorBox();
+  phonefile::RecordScan records(data);
+  phonefile::RecordNumber found = NoMatch;
+  std::string line;
+  std::string expected;
+  phonefile::RecordNumber lines = 0;
+  for (; index.ReadLine(line); ++lines) {
+    if (found != NoMatch) continue;  // beyond the line found, lines are only counted
+    const phonefile::PhoneRecord* record = records.Next();
+    if (record == nullptr) return std::nullopt;
+    BuildIndexLine(expected, records.Number(), record->LastName.View());
+    if (line != expected) return std::nullopt;
+    if (HoldsKey(line, key)) found = records.Number();
+  }
+  if (lines != records.Count()) return std::nullopt;
+  return found;
+}
+
+// The lookup over the lines a rebuilt index would hold, made from the data file itself.
+phonefile::RecordNumber LookUpInDataFile(std::string_view key) {
+  phonefile::DataFile data;
+  if (!data.OpenForReading()) dialogs::CriticalErrorBox();
+  phonefile::RecordScan records(data);
+  std::string line;
+  while (const phonefile::PhoneRecord* record = records.Next()) {
+    BuildIndexLine(line, records.Number(), record->LastName.View());
+    if (HoldsKey(line, key)) return records.Number();
+  }
+  return NoMatch;
+}
+
+// A rebuild is a change of the phone book, so it waits for no one: while another program
+// holds the lock, or when the index cannot be written (a read-only directory, a full disk),
+// the old index stays and the lookup answers from the data file.
+bool RebuildIndexIfFree() {
+  const booklock::ChangeLock lock;
+  if (!lock.Held()) return false;
+  try {
+    RebuildIndex();
+    return true;
+  } catch (const runtime::RunTimeFailure&) {
+    dosfile::EraseIfPresent(IndexScratchName);
+    return false;
+  }
+}
+
 void ReportNotFound(phonefile::DataFile& data) {
   scrutil::PaintRow(25, LightGrey);
   scrutil::BlinkOff();
@@ -86,20 +161,35 @@ void ReportNotFound(phonefile::DataFile& data) {
 }  // namespace
 
 std::string IndexLine(phonefile::RecordNumber k, std::string_view lastName) {
-  return "!" + std::to_string(k) + "   !" + std::string(lastName);
+  std::string line;
+  BuildIndexLine(line, k, lastName);
+  return line;
 }
 
 phonefile::RecordNumber FindRecord(std::string_view text) {
-  dosfile::TextFile index(phonefile::IndexFileName);
-  if (!index.OpenRead()) dialogs::CriticalErrorBox();
   const std::string key = ("!" + scrutil::CapitaliseWords(text)).substr(0, MaxKeyLength);
-  std::string line;
-  for (phonefile::RecordNumber number = 1; index.ReadLine(line); ++number) {
-    // A record number finds its own line first: every line whose number begins with the
-    // same digits comes after it, and no last name begins with a digit.
-    if (std::string_view(line).substr(0, MaxKeyLength).find(key) != std::string_view::npos) return number;
+  if (const auto found = LookUpInCheckedIndex(key)) return *found;
+  if (RebuildIndexIfFree()) {
+    if (const auto found = LookUpInCheckedIndex(key)) return *found;
   }
-  return NoMatch;
+  return LookUpInDataFile(key);
+}
+
+void RebuildIndex() {
+  phonefile::DataFile data;
+  if (!data.OpenForReading()) dialogs::CriticalErrorBox();
+  dosfile::TextFile index(IndexScratchName);
+  index.Create();
+  phonefile::RecordScan records(data);
+  std::string line;
+  while (const phonefile::PhoneRecord* record = records.Next()) {
+    BuildIndexLine(line, records.Number(), record->LastName.View());
+    index.WriteLine(line);
+  }
+  data.Close();
+  index.Commit();
+  index.Close();
+  dosfile::Rename(IndexScratchName, phonefile::IndexFileName);
 }
 
 const Prompt& DeletePrompt() {
@@ -128,7 +218,10 @@ phonefile::RecordNumber AskForRecord(const Prompt& prompt, phonefile::DataFile& 
     if (count == 0) dialogs::NoDataBox(10);
     DrawInputPanel(prompt, count);
     const phonefile::RecordNumber found = FindRecord(ReadLookupText(prompt));
-    if (found <= count) return found;
+    // While the user typed, another program may have replaced the data file: the number
+    // found is one of the file the lookup read, which is the one there now.
+    if (!data.Open()) dialogs::CriticalErrorBox();
+    if (found <= data.RecordCount()) return found;
     ReportNotFound(data);
   }
 }

@@ -14,11 +14,18 @@ namespace indexfile {
 constexpr phonefile::RecordNumber NoMatch = std::numeric_limits<phonefile::RecordNumber>::max();
 
 // The number of the first index line holding "!" and the capitalised text, or NoMatch.
-// A missing index ends the program through the critical-error box.
+// The index is checked against the data file first; one that disagrees is rebuilt, or,
+// while it cannot be, the answer comes from the data file itself, so the number is always
+// that of the right record. A missing index ends the program through the critical-error box.
 phonefile::RecordNumber FindRecord(std::string_view text);
 
-// The line of record k: "!", k, three blanks, "!", the last name as stored.
+// The line of record k: "!", k, three blanks, "!", the last name as stored, but with a
+// blank for each CR or LF in it.
 std::string IndexLine(phonefile::RecordNumber k, std::string_view lastName);
+
+// Writes VELDOR{}.IDX anew from the data file, beside the old one and renamed over it when
+// it is complete and durable. The caller holds the phone book's lock.
+void RebuildIndex();
 
 // How each screen asks for a record.
 struct Prompt {

@@ -12,6 +12,8 @@ namespace {
 
 PhoneRecord recordBuffer{};
 
+constexpr std::size_t ScanBlockRecords = 256;  // 76 KB a read
+
 // Only a file that is not there is created: one that exists but cannot be opened would be
 // replaced by an empty one, and the phone book lost, so the program stops instead.
 template <typename File>
@@ -46,6 +48,8 @@ DataFile::DataFile(std::string_view name) : file_(name, RecordSize) {}
 
 bool DataFile::Open() { return file_.Open(); }
 
+bool DataFile::OpenForReading() { return file_.OpenForReading(); }
+
 void DataFile::Create() { file_.Create(); }
 
 RecordNumber DataFile::RecordCount() {
@@ -68,6 +72,22 @@ bool DataFile::AtEnd() { return file_.Eof(); }
 void DataFile::Commit() { file_.Commit(); }
 
 void DataFile::Close() { file_.Close(); }
+
+// ---- RecordScan ----
+
+RecordScan::RecordScan(DataFile& file) : file_(file), count_(file.RecordCount()) { file_.Seek(1); }
+
+const PhoneRecord* RecordScan::Next() {
+  if (number_ >= count_) return nullptr;
+  if (nextInBlock_ == block_.size()) {
+    const auto left = static_cast<std::size_t>(count_ - number_);
+    block_.resize(std::min(left, ScanBlockRecords));
+    file_.file_.ReadMany(block_.data(), block_.size());
+    nextInBlock_ = 0;
+  }
+  ++number_;
+  return &block_[nextInBlock_++];
+}
 
 // ---- File checks ----
 

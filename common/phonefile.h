@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "platform/dosfile.h"
 
@@ -92,6 +93,8 @@ class DataFile {
   // Opens the existing file for reading and writing at record 1; false when it cannot
   // be opened, with the operating system's error code in LastError.
   bool Open();
+  // The same, for reading only.
+  bool OpenForReading();
   int LastError() const { return file_.LastError(); }
   // Creates the file empty, replacing any file of that name.
   void Create();
@@ -109,7 +112,29 @@ class DataFile {
   const std::string& Name() const { return file_.Name(); }
 
  private:
+  friend class RecordScan;
   dosfile::RecordFile file_;
+};
+
+// The whole records of an open file of PhoneRecords, from the first on, read in blocks: a
+// pass over a large phone book without a system call for each record. The record buffer
+// is left alone.
+class RecordScan {
+ public:
+  explicit RecordScan(DataFile& file);
+  // The next record, or nullptr after the last one.
+  const PhoneRecord* Next();
+  // The number of the record Next gave last.
+  RecordNumber Number() const { return number_; }
+  // The records the file held when the scan began.
+  RecordNumber Count() const { return count_; }
+
+ private:
+  DataFile& file_;
+  RecordNumber count_;
+  RecordNumber number_ = 0;
+  std::vector<PhoneRecord> block_;
+  std::size_t nextInBlock_ = 0;
 };
 
 // Before every action of recedit and recview: creates a missing data or index file empty

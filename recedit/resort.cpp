@@ -14,9 +14,6 @@
 namespace recedit {
 namespace {
 
-// The new index is written here first and renamed over the old one when it is complete.
-constexpr std::string_view IndexScratchName = "IDXTEMP.$$$";
-
 using namespace pccolour;
 
 // Opens a file the program does not test the open of: a failure is the run time's report.
@@ -86,21 +83,6 @@ void ReplaceDataFile() {
   dosfile::Rename(phonefile::TempFileName, phonefile::DataFileName);
 }
 
-void RebuildIndex() {
-  phonefile::DataFile data;
-  if (!data.Open()) dialogs::CriticalErrorBox();
-  dosfile::TextFile index(IndexScratchName);
-  index.Create();
-  for (phonefile::RecordNumber k = 1; !data.AtEnd(); ++k) {
-    data.ReadRecord();
-    index.WriteLine(indexfile::IndexLine(k, phonefile::RecordBuffer().LastName.View()));
-  }
-  data.Close();
-  index.Commit();
-  index.Close();
-  dosfile::Rename(IndexScratchName, phonefile::IndexFileName);
-}
-
 void ResortByLastName() {
   dialogs::ShowBusyWindow(Blue, "Sorting files");
   sorttable::SortTable table = ReadKeys();
@@ -108,7 +90,7 @@ void ResortByLastName() {
   WriteScratchFile(table);
   ReplaceDataFile();
   timer::Delay(100);
-  RebuildIndex();
+  indexfile::RebuildIndex();
   ShowCompletedWindow();
   keyboard::ReadKey();
   windows::FillArea(1, 1, 80, 24, Green, Black, 0);

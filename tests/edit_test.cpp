@@ -244,7 +244,7 @@ TEST_F(EditTest, EachFieldTakesTheEditScreensCharactersAndForm) {
 TEST_F(EditTest, StoppedAtAnyFileOperationLeavesOldOrNewFilesWhole) {
   const std::vector<std::string> five = {"Adams", "Brown", "Clark", "Davis", "Evans"};
   auto inPlace = WriteBook(five);
-  const std::string before = DataBytes(), oldIndex = IndexBytes();
+  const std::string before = DataBytes();
   inPlace[2].LastName.Assign("Aaron");
   auto sorted = inPlace;
   std::rotate(sorted.begin(), sorted.begin() + 2, sorted.begin() + 3);
@@ -256,8 +256,9 @@ TEST_F(EditTest, StoppedAtAnyFileOperationLeavesOldOrNewFilesWhole) {
   const auto checkRun = [&](int exitCode) {
     const std::string data = DataBytes();
     EXPECT_TRUE(data == before || data == Bytes(inPlace) || data == Bytes(sorted));
-    EXPECT_TRUE(IndexBytes() == oldIndex || records::IndexLines() == records::IndexFor(records::LastNamesInDataFile()));
-    return exitCode == 0 && data == Bytes(sorted) && records::IndexLines() == records::IndexFor(sortedNames);
+    const bool through = exitCode == 0 && data == Bytes(sorted) && records::IndexLines() == records::IndexFor(sortedNames);
+    records::ExpectLookupsFind({"Aaron", "Adams", "Brown", "Clark", "Davis", "Evans"});  // whatever index the stop left
+    return through;
   };
   EXPECT_TRUE(FailEachFileOperation("%E", prepare, checkRun));
 }
