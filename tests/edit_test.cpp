@@ -85,6 +85,20 @@ TEST_F(EditTest, ConfirmedRecordStandsReadyForTheMenu) {
   EXPECT_NE(video::CursorShape(), video::NormalCursorShape) << "the cursor is hidden";
 }
 
+// A damaged record's names may hold control characters: they show as their signs, in place,
+// and the card around them stays whole.
+TEST_F(EditTest, ControlCharactersInTheNamesStayInTheirCells) {
+  auto book = WriteBook({"Brown"});
+  book[0].FirstName.Assign("A\x07" "b");
+  book[0].LastName.Assign("Br\r\now\x08n");
+  records::WriteDataFile(book);
+  RunUntilKeysRunOut(Typed("1"));
+  EXPECT_EQ(RowText(5, 18, 36), "A\x07" "b        Br\r\now\x08n");
+  EXPECT_EQ(Attr(35, 5), 0x3F);
+  EXPECT_EQ(RowText(6, 1, 2), std::string(1, '\xB3') + " ") << "the next row untouched";
+  EXPECT_EQ(display->Bells(), 0);
+}
+
 TEST_F(EditTest, ArrowsMoveTheHighlight) {
   struct Case {
     KeyList keys;
