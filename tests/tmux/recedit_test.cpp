@@ -38,6 +38,17 @@ class ScratchDirectory {
   std::filesystem::path path_;
 };
 
+// Yes at "Save this record?", No at "Insert more data?", and a key after the re-sort.
+void SaveOnlyThisRecord(const tmux::TmuxSession& session) {
+  session.SendText("y");
+  ASSERT_TRUE(session.WaitForText("Insert more data?"));
+  session.SendText("n");
+  ASSERT_TRUE(session.WaitForText("Sorting completed."));
+  session.SendText("x");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitCode(), 0);
+}
+
 TEST(ReceditInTmux, TypedRecordIsSavedSortedAndIndexed) {
   ScratchDirectory directory;
   WriteColourFile(directory.Path());
@@ -70,13 +81,7 @@ TEST(ReceditInTmux, TypedRecordIsSavedSortedAndIndexed) {
   }
   ASSERT_TRUE(session.WaitForText("Save this record?"));
   EXPECT_NE(session.Row(6).find("smith"), std::string::npos) << "the form shows what was typed";
-  session.SendText("y");
-  ASSERT_TRUE(session.WaitForText("Insert more data?"));
-  session.SendText("n");
-  ASSERT_TRUE(session.WaitForText("Sorting completed."));
-  session.SendText("x");
-  ASSERT_TRUE(session.WaitForExit());
-  EXPECT_EQ(session.ExitCode(), 0);
+  SaveOnlyThisRecord(session);
 
   std::string record;
   for (const Field& field : fields) record += StoredField(field.stored, field.width);
@@ -106,12 +111,7 @@ TEST(ReceditInTmux, OnlyOneEditorAtATimeChangesThePhoneBook) {
   first.SendText("smith");
   for (int field = 2; field <= 11; ++field) first.SendKeys({"Enter"});  // the last name, then the rest empty
   ASSERT_TRUE(first.WaitForText("Save this record?"));
-  first.SendText("y");
-  ASSERT_TRUE(first.WaitForText("Insert more data?"));
-  first.SendText("n");
-  ASSERT_TRUE(first.WaitForText("Sorting completed."));
-  first.SendText("x");
-  ASSERT_TRUE(first.WaitForExit());
+  SaveOnlyThisRecord(first);
   EXPECT_EQ(tmux::ReadFile(directory.Path() / "VELDOR{}.IDX"), "!1   !Smith\r\n");
 
   tmux::TmuxSession killed(recedit + " %D", options);
