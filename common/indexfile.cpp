@@ -130,9 +130,9 @@ phonefile::RecordNumber LookUpInDataFile(std::string_view key) {
   return NoMatch;
 }
 
-// A rebuild is a change of the phone book, so it waits for no one: while another program
-// holds the lock, or when the index cannot be written (a read-only directory, a full disk),
-// the old index stays and the lookup answers from the data file.
+// A rebuild changes the phone book, so it needs the lock, and a lookup does not wait for
+// it: while another program holds it, or when the index cannot be written (a read-only
+// directory, a full disk), the old index stays and the lookup answers from the data file.
 bool RebuildIndexIfFree() {
   const booklock::ChangeLock lock;
   if (!lock.Held()) return false;

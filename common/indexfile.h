@@ -1,5 +1,6 @@
 // The name index VELDOR{}.IDX, one line per record in data-file order ("!12   !Smith"),
-// the lookup of a record by last name or number, and the record prompt built on it.
+// its rebuild from the data file, the lookup of a record by last name or number, and the
+// record prompt built on it.
 #pragma once
 
 #include <limits>
