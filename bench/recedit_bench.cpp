@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -81,20 +82,25 @@ void WriteIndex(const std::string& bytes) {
   std::ofstream(std::string(phonefile::IndexFileName), std::ios::binary | std::ios::trunc) << bytes;
 }
 
-// The mean time of a lookup, the index checked against the data file; `spoil` runs before
-// each lookup, outside the time.
+// The time of a lookup, the index checked against the data file: the mean, and the best
+// round, which other work on the machine disturbs least. `spoil` runs before each lookup,
+// outside the time.
 void BenchLookup(const std::string& text, const char* situation, const std::function<void()>& spoil = [] {}) {
   constexpr int rounds = 20;
   phonefile::RecordNumber found = 0;
   Stopwatch::duration total{};
+  Stopwatch::duration best = Stopwatch::duration::max();
   for (int i = 0; i < rounds; ++i) {
     spoil();
     const auto start = Stopwatch::now();
     found = indexfile::FindRecord(text);
-    total += Stopwatch::now() - start;
+    const auto took = Stopwatch::now() - start;
+    total += took;
+    best = std::min(best, took);
   }
-  const double ms = std::chrono::duration<double, std::milli>(total).count() / rounds;
-  std::printf("FindRecord(%-6s) on 100000 records, %-40s %6.2f ms (record %d)\n", text.c_str(), situation, ms, found);
+  const auto ms = [](Stopwatch::duration time) { return std::chrono::duration<double, std::milli>(time).count(); };
+  std::printf("FindRecord(%-6s) on 100000 records, %-40s mean %6.2f ms, best %6.2f ms (record %d)\n", text.c_str(),
+              situation, ms(total) / rounds, ms(best), found);
 }
 
 }  // namespace

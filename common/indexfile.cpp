@@ -1,6 +1,8 @@
 #include "common/indexfile.h"
 
-#include <optional>
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <string>
 
 #include "common/booklock.h"
@@ -80,10 +82,21 @@ std::string ReadLookupText(const Prompt& prompt) {
 // LF there, which the line could not hold: each becomes a blank, so the line stays one
 // line and a rebuilt index agrees with its data file.
 void BuildIndexLine(std::string& line, phonefile::RecordNumber k, std::string_view lastName) {
-  line = "!";
-  line += std::to_string(k);
-  line += "   !";
-  for (char ch : lastName) line += (ch == '\r' || ch == '\n') ? ' ' : ch;
+  std::array<char, 16> digits{};
+  const char* digitsEnd = std::to_chars(digits.data(), digits.data() + digits.size(), k).ptr;
+  line.assign("!").append(std::string_view(digits.data(), static_cast<std::size_t>(digitsEnd - digits.data())));
+  line.append("   !");
+  const std::size_t nameStart = line.size();
+  line.append(lastName);
+  std::replace_if(line.begin() + static_cast<std::ptrdiff_t>(nameStart), line.end(),
+                  [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
+}
+
+// The lines of the index beyond those read.
+phonefile::RecordNumber LinesLeft(dosfile::TextFile& index) {
+  phonefile::RecordNumber count = 0;
+  for (std::string line; index.ReadLine(line);) ++count;
+  return count;
 }
 
 // A record number finds its own line first: every line whose number begins with the same
@@ -92,56 +105,47 @@ bool HoldsKey(std::string_view line, std::string_view key) {
   return line.substr(0, MaxKeyLength).find(key) != std::string_view::npos;
 }
 
-// The index is a cache of the data file and is checked as it is read: every line up to the
-// one found must be the line its record gives, and there must be one line per record.
-// Nothing when they disagree.
-std::optional<phonefile::RecordNumber> LookUpInCheckedIndex(std::string_view key) {
+// What one lookup finds, and whether the index agreed with the data file on the way.
+struct Lookup {
+  phonefile::RecordNumber found = NoMatch;
+  bool indexInStep = true;
+};
+
+// The index is a cache of the data file, so the lookup runs over the lines the records give
+// and reads the index beside them: the first line holding the key is the answer, whether or
+// not the index held the same lines. The index is in step when it did, up to the line
+// found, and has one line per record.
+Lookup LookUpBesideIndex(std::string_view key) {
   dosfile::TextFile index(phonefile::IndexFileName);
   if (!index.OpenRead()) dialogs::CriticalErrorBox();
   phonefile::DataFile data;
   if (!data.OpenForReading()) dialogs::CriticalErrorBox();
   phonefile::RecordScan records(data);
-  phonefile::RecordNumber found = NoMatch;
-  std::string line;
+  Lookup lookup;
   std::string expected;
-  phonefile::RecordNumber lines = 0;
-  for (; index.ReadLine(line); ++lines) {
-    if (found != NoMatch) continue;  // beyond the line found, lines are only counted
-    const phonefile::PhoneRecord* record = records.Next();
-    if (record == nullptr) return std::nullopt;
-    BuildIndexLine(expected, records.Number(), record->LastName.View());
-    if (line != expected) return std::nullopt;
-    if (HoldsKey(line, key)) found = records.Number();
-  }
-  if (lines != records.Count()) return std::nullopt;
-  return found;
-}
-
-// The lookup over the lines a rebuilt index would hold, made from the data file itself.
-phonefile::RecordNumber LookUpInDataFile(std::string_view key) {
-  phonefile::DataFile data;
-  if (!data.OpenForReading()) dialogs::CriticalErrorBox();
-  phonefile::RecordScan records(data);
   std::string line;
   while (const phonefile::PhoneRecord* record = records.Next()) {
-    BuildIndexLine(line, records.Number(), record->LastName.View());
-    if (HoldsKey(line, key)) return records.Number();
+    BuildIndexLine(expected, records.Number(), record->LastName.View());
+    lookup.indexInStep = lookup.indexInStep && index.ReadLine(line) && line == expected;
+    if (HoldsKey(expected, key)) {
+      lookup.found = records.Number();
+      break;
+    }
   }
-  return NoMatch;
+  if (lookup.indexInStep) lookup.indexInStep = LinesLeft(index) == records.Count() - records.Number();
+  return lookup;
 }
 
 // A rebuild changes the phone book, so it needs the lock, and a lookup does not wait for
 // it: while another program holds it, or when the index cannot be written (a read-only
-// directory, a full disk), the old index stays and the lookup answers from the data file.
-bool RebuildIndexIfFree() {
+// directory, a full disk), the old index stays until a later lookup.
+void RebuildIndexIfFree() {
   const booklock::ChangeLock lock;
-  if (!lock.Held()) return false;
+  if (!lock.Held()) return;
   try {
     RebuildIndex();
-    return true;
   } catch (const runtime::RunTimeFailure&) {
     dosfile::EraseIfPresent(IndexScratchName);
-    return false;
   }
 }
 
@@ -168,11 +172,9 @@ std::string IndexLine(phonefile::RecordNumber k, std::string_view lastName) {
 
 phonefile::RecordNumber FindRecord(std::string_view text) {
   const std::string key = ("!" + scrutil::CapitaliseWords(text)).substr(0, MaxKeyLength);
-  if (const auto found = LookUpInCheckedIndex(key)) return *found;
-  if (RebuildIndexIfFree()) {
-    if (const auto found = LookUpInCheckedIndex(key)) return *found;
-  }
-  return LookUpInDataFile(key);
+  const Lookup lookup = LookUpBesideIndex(key);
+  if (!lookup.indexInStep) RebuildIndexIfFree();
+  return lookup.found;
 }
 
 void RebuildIndex() {
