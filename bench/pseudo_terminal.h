@@ -60,6 +60,14 @@ class OutputCounter {
   std::thread reader_;
 };
 
+// The terminal the figures are taken on: xterm-256color in UTF-8, colours as the type has them.
+inline void ChooseTerminalType() {
+  setenv("TERM", "xterm-256color", 1);
+  setenv("LC_ALL", "C.UTF-8", 1);
+  unsetenv("NO_COLOR");
+  unsetenv("PHONEBOOK_COLOURS");
+}
+
 class PseudoTerminal {
  public:
   PseudoTerminal() {

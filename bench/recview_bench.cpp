@@ -156,10 +156,7 @@ void Report(const std::vector<Answer>& answers) {
 }  // namespace
 
 int main() {
-  setenv("TERM", "xterm-256color", 1);
-  setenv("LC_ALL", "C.UTF-8", 1);
-  unsetenv("NO_COLOR");
-  unsetenv("PHONEBOOK_COLOURS");
+  bench::ChooseTerminalType();
   const auto directory = std::filesystem::temp_directory_path() / ("recview-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(directory);
   std::filesystem::current_path(directory);

@@ -170,10 +170,7 @@ void Measure(bench::PseudoTerminal& terminal) {
 }  // namespace
 
 int main() {
-  setenv("TERM", "xterm-256color", 1);
-  setenv("LC_ALL", "C.UTF-8", 1);
-  unsetenv("NO_COLOR");
-  unsetenv("PHONEBOOK_COLOURS");
+  bench::ChooseTerminalType();
   bench::PseudoTerminal terminal;
   Measure(terminal);
   return 0;

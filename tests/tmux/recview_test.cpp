@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/tmux/phonebook_files.h"
 #include "tests/tmux/tmux_session.h"
 
 namespace {
@@ -16,24 +17,20 @@ constexpr int ListTop = 10;
 constexpr int ListBottom = 24;
 constexpr int FirstNameColumn = 4;
 
-// A field as stored: the length byte, the text, blanks to the field's width.
-std::string Field(const std::string& text, std::size_t width) {
-  return static_cast<char>(text.size()) + text + std::string(width - text.size(), ' ');
-}
+using phonebookfiles::StoredField;
 
 // Record k: first name R<k>, last names in order.
 std::string Record(int k) {
   const std::string number = std::to_string(k);
-  return Field("R" + number, 10) + Field("Name" + std::to_string(1000 + k), 20) + Field("", 30) + Field("", 20) +
-         Field("", 2) + Field("", 5) + Field("555-" + number, 16) + Field("", 4) + Field("", 30) + Field("", 78) +
-         Field("", 78);
+  std::string record = StoredField("R" + number, 10) + StoredField("Name" + std::to_string(1000 + k), 20);
+  for (std::size_t width : {30, 20, 2, 5}) record += StoredField("", width);
+  record += StoredField("555-" + number, 16);
+  for (std::size_t width : {4, 30, 78, 78}) record += StoredField("", width);
+  return record;
 }
 
 void WritePhoneBook(const std::filesystem::path& directory) {
-  std::string slots(17 * 24, '\0');
-  slots[15 * 24] = 1;   // slot 16, the list background: blue
-  slots[16 * 24] = 15;  // slot 17, the list text: white
-  std::ofstream(directory / "VELDCOL.ORS", std::ios::binary) << slots;
+  phonebookfiles::WriteColourFile(directory, {{16, 1}, {17, 15}});  // white on a blue list
   std::ofstream data(directory / "VELDOR{}.DAT", std::ios::binary);
   std::ofstream index(directory / "VELDOR{}.IDX", std::ios::binary);
   for (int k = 1; k <= Records; ++k) {
@@ -41,19 +38,6 @@ void WritePhoneBook(const std::filesystem::path& directory) {
     index << "!" << k << "   !Name" << 1000 + k << "\r\n";
   }
 }
-
-class ScratchDirectory {
- public:
-  ScratchDirectory() : path_(std::filesystem::temp_directory_path() / ("recview-tmux-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDirectory() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 std::string FirstNameOnRow(const tmux::TmuxSession& session, int y) {
   const std::string row = session.Row(y);
@@ -76,7 +60,7 @@ std::vector<std::string> Expected(int first, int last) {
 tmux::Cell CellAt(const tmux::TmuxSession& session, int x, int y) { return session.Cells().at(y - 1).at(x - 1); }
 
 TEST(RecviewInTmux, PagedListScrollsByLineAndByPage) {
-  ScratchDirectory directory;
+  phonebookfiles::ScratchDirectory directory("recview-tmux-");
   WritePhoneBook(directory.Path());
   tmux::SessionOptions options;
   options.directory = directory.Path();
