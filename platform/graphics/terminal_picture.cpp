@@ -36,7 +36,8 @@ enum class Protocol { Kitty, Sixel };
 
 class TerminalPicture final : public platform::GraphicsScreen {
  public:
-  TerminalPicture(int input, int output) : input_(input), output_(output) {}
+  TerminalPicture(int input, int output, std::chrono::milliseconds answerWait)
+      : input_(input), output_(output), answerWait_(answerWait) {}
   ~TerminalPicture() override { Release(); }
 
   bool Open() override;
@@ -55,6 +56,7 @@ class TerminalPicture final : public platform::GraphicsScreen {
 
   int input_;
   int output_;
+  std::chrono::milliseconds answerWait_;
   termios saved_{};
   bool raw_ = false;
   Protocol protocol_ = Protocol::Kitty;
@@ -94,7 +96,7 @@ void TerminalPicture::EnterRawMode() {
 
 std::optional<Protocol> TerminalPicture::AskTerminal() {
   Write(GraphicsQueries);
-  const Clock::time_point deadline = Clock::now() + AnswerWait;
+  const Clock::time_point deadline = Clock::now() + answerWait_;
   std::string answers;
   for (;;) {
     const TerminalAnswers answered = ReadAnswers(answers);
@@ -188,8 +190,9 @@ void TerminalPicture::Write(std::string_view bytes) const {
 
 std::unique_ptr<platform::GraphicsScreen> MakeTerminalPicture() { return MakeTerminalPicture(STDIN_FILENO, STDOUT_FILENO); }
 
-std::unique_ptr<platform::GraphicsScreen> MakeTerminalPicture(int input, int output) {
-  return std::make_unique<TerminalPicture>(input, output);
+std::unique_ptr<platform::GraphicsScreen> MakeTerminalPicture(int input, int output,
+                                                              std::chrono::milliseconds answerWait) {
+  return std::make_unique<TerminalPicture>(input, output, answerWait);
 }
 
 }  // namespace graphics

@@ -15,6 +15,7 @@ constexpr std::chrono::milliseconds AnswerWait{2000};
 // The terminal on standard input and output.
 std::unique_ptr<platform::GraphicsScreen> MakeTerminalPicture();
 // The terminal on other descriptors (a pseudo-terminal, say).
-std::unique_ptr<platform::GraphicsScreen> MakeTerminalPicture(int input, int output);
+std::unique_ptr<platform::GraphicsScreen> MakeTerminalPicture(int input, int output,
+                                                              std::chrono::milliseconds answerWait = AnswerWait);
 
 }  // namespace graphics
