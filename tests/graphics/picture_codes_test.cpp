@@ -111,9 +111,9 @@ TEST(SixelPicture, DecodesBackToTheTitleScreen) {
   const std::string sixel = graphics::SixelPicture(graphics::PictureOf(titlescreen::DrawnTitleScreen()));
   EXPECT_EQ(sixel.rfind("\x1bP", 0), 0u);
   std::ofstream(directory / "title.six", std::ios::binary) << sixel;
-  const std::string decode = "sixel2png -i '" + (directory / "title.six").string() + "' -o '" +
-                             (directory / "title.png").string() + "' && convert '" + (directory / "title.png").string() +
-                             "' '" + (directory / "title.ppm").string() + "'";
+  const auto quoted = [&](const char* name) { return " '" + (directory / name).string() + "'"; };
+  const std::string decode = "sixel2png -i" + quoted("title.six") + " -o" + quoted("title.png") + " && convert" +
+                             quoted("title.png") + " -depth 8" + quoted("title.ppm");
   ASSERT_EQ(std::system(decode.c_str()), 0) << decode;
   const std::optional<titlescreen::RgbPicture> decoded = titlescreen::ReadPpm(directory / "title.ppm");
   ASSERT_TRUE(decoded);
