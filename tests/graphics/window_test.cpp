@@ -41,11 +41,13 @@ std::vector<std::string> EnvironmentWith(const std::string& display) {
   return environment;
 }
 
-pid_t Spawn(std::vector<std::string> arguments, std::vector<std::string> environment, int outputFd = -1) {
+pid_t Spawn(std::vector<std::string> arguments, std::vector<std::string> environment, int outputFd = -1,
+            int errorFd = -1) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   if (outputFd >= 0) posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
+  if (errorFd >= 0) posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -119,8 +121,10 @@ class WindowTest : public ::testing::Test {
 
   pid_t StartSplash(const std::string& launchSwitch) {
     const int output = open((scratch / "output").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const pid_t pid = Spawn({Splash, launchSwitch}, EnvironmentWith(display.Name()), output);
+    const int errors = open((scratch / "errors").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const pid_t pid = Spawn({Splash, launchSwitch}, EnvironmentWith(display.Name()), output, errors);
     close(output);
+    close(errors);
     return pid;
   }
 
@@ -165,6 +169,7 @@ TEST_F(WindowTest, SplashShowsTheTitleScreenUntilAKey) {
   PressKey(window, "space");
   EXPECT_EQ(ExitCodeWithin(splash, 20s), 0);
   EXPECT_EQ(std::filesystem::file_size(scratch / "output"), 0u);
+  EXPECT_EQ(std::filesystem::file_size(scratch / "errors"), 0u);
 }
 
 TEST_F(WindowTest, AnExtendedKeyEndsTwoTitleScreens) {
