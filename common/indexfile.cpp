@@ -92,48 +92,65 @@ void BuildIndexLine(std::string& line, phonefile::RecordNumber k, std::string_vi
                   [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
 }
 
-// The lines of the index beyond those read.
-phonefile::RecordNumber LinesLeft(dosfile::TextFile& index) {
-  phonefile::RecordNumber count = 0;
-  for (std::string line; index.ReadLine(line);) ++count;
-  return count;
-}
-
 // A record number finds its own line first: every line whose number begins with the same
 // digits comes after it, and no last name begins with a digit.
 bool HoldsKey(std::string_view line, std::string_view key) {
   return line.substr(0, MaxKeyLength).find(key) != std::string_view::npos;
 }
 
-// What one lookup finds, and whether the index agreed with the data file on the way.
-struct Lookup {
+// What the index alone answers: its first line holding the key, and how many lines it has.
+struct IndexAnswer {
   phonefile::RecordNumber found = NoMatch;
-  bool indexInStep = true;
+  std::string foundLine;
+  phonefile::RecordNumber lines = 0;
 };
 
-// The index is a cache of the data file, so the lookup runs over the lines the records give
-// and reads the index beside them: the first line holding the key is the answer, whether or
-// not the index held the same lines. The index is in step when it did, up to the line
-// found, and has one line per record.
-Lookup LookUpBesideIndex(std::string_view key) {
+IndexAnswer LookUpInIndex(std::string_view key) {
   dosfile::TextFile index(phonefile::IndexFileName);
   if (!index.OpenRead()) dialogs::CriticalErrorBox();
-  phonefile::DataFile data;
-  if (!data.OpenForReading()) dialogs::CriticalErrorBox();
-  phonefile::RecordScan records(data);
-  Lookup lookup;
-  std::string expected;
-  std::string line;
-  while (const phonefile::PhoneRecord* record = records.Next()) {
-    BuildIndexLine(expected, records.Number(), record->LastName.View());
-    lookup.indexInStep = lookup.indexInStep && index.ReadLine(line) && line == expected;
-    if (HoldsKey(expected, key)) {
-      lookup.found = records.Number();
-      break;
+  IndexAnswer answer;
+  for (std::string line; index.ReadLine(line);) {
+    ++answer.lines;
+    if (answer.found == NoMatch && HoldsKey(line, key)) {
+      answer.found = answer.lines;
+      answer.foundLine = line;
     }
   }
-  if (lookup.indexInStep) lookup.indexInStep = LinesLeft(index) == records.Count() - records.Number();
-  return lookup;
+  return answer;
+}
+
+// Whether each line of the index is the line its record gives, one line per record.
+bool EveryLineAgrees(const phonefile::LastNames& names) {
+  dosfile::TextFile index(phonefile::IndexFileName);
+  if (!index.OpenRead()) dialogs::CriticalErrorBox();
+  std::string line;
+  std::string expected;
+  phonefile::RecordNumber k = 0;
+  while (index.ReadLine(line)) {
+    if (++k > names.Count()) return false;
+    BuildIndexLine(expected, k, names.Of(k));
+    if (line != expected) return false;
+  }
+  return k == names.Count();
+}
+
+// The index is a cache of the data file, checked before its answer is used: one line per
+// record, and the line found the one its record gives. When nothing was found every line is
+// checked, since a line out of step could hide the record sought.
+bool IndexAnswerHolds(const IndexAnswer& answer, const phonefile::LastNames& names) {
+  if (answer.lines != names.Count()) return false;
+  if (answer.found == NoMatch) return EveryLineAgrees(names);
+  return answer.foundLine == IndexLine(answer.found, names.Of(answer.found));
+}
+
+// The lookup over the lines a rebuilt index holds, made from the data file itself.
+phonefile::RecordNumber LookUpInDataFile(std::string_view key, const phonefile::LastNames& names) {
+  std::string line;
+  for (phonefile::RecordNumber k = 1; k <= names.Count(); ++k) {
+    BuildIndexLine(line, k, names.Of(k));
+    if (HoldsKey(line, key)) return k;
+  }
+  return NoMatch;
 }
 
 // A rebuild changes the phone book, so it needs the lock, and a lookup does not wait for
@@ -172,23 +189,24 @@ std::string IndexLine(phonefile::RecordNumber k, std::string_view lastName) {
 
 phonefile::RecordNumber FindRecord(std::string_view text) {
   const std::string key = ("!" + scrutil::CapitaliseWords(text)).substr(0, MaxKeyLength);
-  const Lookup lookup = LookUpBesideIndex(key);
-  if (!lookup.indexInStep) RebuildIndexIfFree();
-  return lookup.found;
+  const IndexAnswer answer = LookUpInIndex(key);
+  phonefile::LastNames names;
+  if (!names.Open()) dialogs::CriticalErrorBox();
+  if (IndexAnswerHolds(answer, names)) return answer.found;
+  RebuildIndexIfFree();
+  return LookUpInDataFile(key, names);
 }
 
 void RebuildIndex() {
-  phonefile::DataFile data;
-  if (!data.OpenForReading()) dialogs::CriticalErrorBox();
+  phonefile::LastNames names;
+  if (!names.Open()) dialogs::CriticalErrorBox();
   dosfile::TextFile index(IndexScratchName);
   index.Create();
-  phonefile::RecordScan records(data);
   std::string line;
-  while (const phonefile::PhoneRecord* record = records.Next()) {
-    BuildIndexLine(line, records.Number(), record->LastName.View());
+  for (phonefile::RecordNumber k = 1; k <= names.Count(); ++k) {
+    BuildIndexLine(line, k, names.Of(k));
     index.WriteLine(line);
   }
-  data.Close();
   index.Commit();
   index.Close();
   dosfile::Rename(IndexScratchName, phonefile::IndexFileName);

@@ -15,10 +15,10 @@ namespace indexfile {
 constexpr phonefile::RecordNumber NoMatch = std::numeric_limits<phonefile::RecordNumber>::max();
 
 // The number of the first index line holding "!" and the capitalised text, or NoMatch.
-// The index is read beside the data file and each line it is taken at is checked against
-// its record: the answer is always the line the record gives, so the number is that of the
-// right record even where the index is out of step. Such an index is rebuilt when no other
-// program holds the lock. A missing index ends the program through the critical-error box.
+// The index is checked against the data file before its answer is used: one line per
+// record, and the line found the one its record gives (every line, when none is found). An
+// index out of step is rebuilt when no other program holds the lock, and the answer comes
+// from the data file itself. A missing index ends the program through the critical-error box.
 phonefile::RecordNumber FindRecord(std::string_view text);
 
 // The line of record k: "!", k, three blanks, "!", the last name as stored, but with a

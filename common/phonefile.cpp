@@ -12,7 +12,11 @@ namespace {
 
 PhoneRecord recordBuffer{};
 
-constexpr std::size_t ScanBlockRecords = 256;  // 76 KB a read
+// More records than a RecordNumber can name (a file of over 650 GB) cannot be read.
+RecordNumber AsRecordNumber(std::int64_t records, std::string_view fileName) {
+  if (records > std::numeric_limits<RecordNumber>::max()) runtime::RunTimeError(runtime::ReadFailed, "Size", fileName);
+  return static_cast<RecordNumber>(records);
+}
 
 // Only a file that is not there is created: one that exists but cannot be opened would be
 // replaced by an empty one, and the phone book lost, so the program stops instead.
@@ -48,18 +52,9 @@ DataFile::DataFile(std::string_view name) : file_(name, RecordSize) {}
 
 bool DataFile::Open() { return file_.Open(); }
 
-bool DataFile::OpenForReading() { return file_.OpenForReading(); }
-
 void DataFile::Create() { file_.Create(); }
 
-RecordNumber DataFile::RecordCount() {
-  const std::int64_t records = file_.Size();
-  // More records than a RecordNumber can name (a file of over 650 GB) cannot be read.
-  if (records > std::numeric_limits<RecordNumber>::max()) {
-    runtime::RunTimeError(runtime::ReadFailed, "Size", file_.Name());
-  }
-  return static_cast<RecordNumber>(records);
-}
+RecordNumber DataFile::RecordCount() { return AsRecordNumber(file_.Size(), file_.Name()); }
 
 void DataFile::Seek(RecordNumber k) { file_.Seek(std::int64_t{k} - 1); }
 
@@ -73,20 +68,20 @@ void DataFile::Commit() { file_.Commit(); }
 
 void DataFile::Close() { file_.Close(); }
 
-// ---- RecordScan ----
+// ---- LastNames ----
 
-RecordScan::RecordScan(DataFile& file) : file_(file), count_(file.RecordCount()) { file_.Seek(1); }
+bool LastNames::Open() { return file_.Open(); }
 
-const PhoneRecord* RecordScan::Next() {
-  if (number_ >= count_) return nullptr;
-  if (nextInBlock_ == block_.size()) {
-    const auto left = static_cast<std::size_t>(count_ - number_);
-    block_.resize(std::min(left, ScanBlockRecords));
-    file_.file_.ReadMany(block_.data(), block_.size());
-    nextInBlock_ = 0;
-  }
-  ++number_;
-  return &block_[nextInBlock_++];
+RecordNumber LastNames::Count() const {
+  return AsRecordNumber(static_cast<std::int64_t>(file_.Bytes().size() / RecordSize), DataFileName);
+}
+
+std::string_view LastNames::Of(RecordNumber k) const {
+  using LastNameField = decltype(PhoneRecord::LastName);
+  const std::size_t field = static_cast<std::size_t>(k - 1) * RecordSize + offsetof(PhoneRecord, LastName);
+  const std::string_view bytes = file_.Bytes().substr(field, sizeof(LastNameField));
+  const auto length = std::min<std::size_t>(static_cast<std::uint8_t>(bytes[0]), LastNameField::Capacity);
+  return bytes.substr(1, length);
 }
 
 // ---- File checks ----

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <vector>
 
 #include "platform/dosfile.h"
 
@@ -93,8 +92,6 @@ class DataFile {
   // Opens the existing file for reading and writing at record 1; false when it cannot
   // be opened, with the operating system's error code in LastError.
   bool Open();
-  // The same, for reading only.
-  bool OpenForReading();
   int LastError() const { return file_.LastError(); }
   // Creates the file empty, replacing any file of that name.
   void Create();
@@ -112,29 +109,22 @@ class DataFile {
   const std::string& Name() const { return file_.Name(); }
 
  private:
-  friend class RecordScan;
   dosfile::RecordFile file_;
 };
 
-// The whole records of an open file of PhoneRecords, from the first on, read in blocks: a
-// pass over a large phone book without a system call for each record. The record buffer
+// The last names of the data file's whole records, read where the file lies mapped in
+// memory: a pass over a large phone book without copying its records. The record buffer
 // is left alone.
-class RecordScan {
+class LastNames {
  public:
-  explicit RecordScan(DataFile& file);
-  // The next record, or nullptr after the last one.
-  const PhoneRecord* Next();
-  // The number of the record Next gave last.
-  RecordNumber Number() const { return number_; }
-  // The records the file held when the scan began.
-  RecordNumber Count() const { return count_; }
+  // Opens the data file for reading; false when it cannot be opened.
+  bool Open();
+  RecordNumber Count() const;
+  // The last name of record k (1 to Count) as stored, at most its field's 20 characters.
+  std::string_view Of(RecordNumber k) const;
 
  private:
-  DataFile& file_;
-  RecordNumber count_;
-  RecordNumber number_ = 0;
-  std::vector<PhoneRecord> block_;
-  std::size_t nextInBlock_ = 0;
+  dosfile::FileView file_{DataFileName};
 };
 
 // Before every action of recedit and recview: creates a missing data or index file empty

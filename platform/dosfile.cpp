@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -167,14 +168,11 @@ void RecordFile::Seek(std::int64_t index) {
   if (::lseek(fd_, static_cast<off_t>(index * size), SEEK_SET) < 0) Fail("Seek", runtime::ReadFailed);
 }
 
-void RecordFile::Read(void* record) { ReadMany(record, 1); }
-
-void RecordFile::ReadMany(void* records, std::size_t count) {
+void RecordFile::Read(void* record) {
   BeginOperation("Read", runtime::ReadFailed);
-  const std::size_t wanted = count * recordSize_;
-  const ssize_t got = ReadUpTo(fd_, static_cast<char*>(records), wanted);
+  const ssize_t got = ReadUpTo(fd_, static_cast<char*>(record), recordSize_);
   if (got < 0) Fail("Read", runtime::ReadFailed);
-  if (static_cast<std::size_t>(got) < wanted) runtime::RunTimeError(runtime::ReadFailed, "Read", name_);
+  if (static_cast<std::size_t>(got) < recordSize_) runtime::RunTimeError(runtime::ReadFailed, "Read", name_);
 }
 
 void RecordFile::Write(const void* record) {
@@ -327,6 +325,44 @@ void TextFile::Release() {
   mode_ = Mode::Closed;
   buffer_.clear();
   readPosition_ = 0;
+}
+
+// ---- FileView ----
+
+FileView::FileView(std::string_view name) : name_(name) {}
+
+FileView::~FileView() { Release(); }
+
+bool FileView::Open() {
+  Release();
+  if (InjectedFailure()) {
+    lastError_ = errno;
+    return false;
+  }
+  const int fd = OpenFile(name_, O_RDONLY);
+  struct stat status {};
+  if (fd < 0 || ::fstat(fd, &status) != 0) {
+    lastError_ = errno;
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  const auto size = static_cast<std::size_t>(status.st_size);
+  void* mapped = size == 0 ? nullptr : ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+  const int mapError = errno;
+  ::close(fd);  // the mapping keeps the file
+  if (mapped == MAP_FAILED) {
+    lastError_ = mapError;
+    return false;
+  }
+  bytes_ = static_cast<const char*>(mapped);
+  size_ = size;
+  return true;
+}
+
+void FileView::Release() {
+  if (bytes_ != nullptr) ::munmap(const_cast<char*>(bytes_), size_);
+  bytes_ = nullptr;
+  size_ = 0;
 }
 
 // ---- Directory entries ----

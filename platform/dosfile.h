@@ -42,9 +42,6 @@ class RecordFile {
   // Reads the record at the position and moves on by one; at or beyond the end, or
   // when less than a whole record is left, the read fails with error 100.
   void Read(void* record);
-  // Reads `count` records at once, for a pass over a large file; fails as Read does when
-  // fewer are left.
-  void ReadMany(void* records, std::size_t count);
   // Writes at the position (overwriting, or appending at the end) and moves on by one.
   void Write(const void* record);
   // True when the position is at or beyond the end of the file in bytes.
@@ -110,6 +107,31 @@ class TextFile {
   int lastError_ = 0;
   std::vector<char> buffer_;
   std::size_t readPosition_ = 0;  // next unread byte of the buffer while reading
+};
+
+// The bytes of an existing file, mapped into memory for reading: a pass over a large file
+// without copying it. The view shows the file as it is while it is open, which is sound
+// because the programs never shorten a file in place: they write a new one and rename it.
+class FileView {
+ public:
+  explicit FileView(std::string_view name);
+  ~FileView();
+  FileView(const FileView&) = delete;
+  FileView& operator=(const FileView&) = delete;
+
+  // Maps the existing file; false when it cannot be opened or mapped, with the operating
+  // system's error code in LastError.
+  bool Open();
+  int LastError() const { return lastError_; }
+  std::string_view Bytes() const { return {bytes_, size_}; }
+
+ private:
+  void Release();
+
+  std::string name_;
+  const char* bytes_ = nullptr;
+  std::size_t size_ = 0;
+  int lastError_ = 0;
 };
 
 // True when a file (not a directory) of that name exists.

@@ -172,16 +172,31 @@ TEST_F(DosFileTest, AFullDiskFailsTheWriteWith101) {
   EXPECT_EQ(ReportOf([&] { text.Close(); }), "Runtime error 101 at Close /dev/full");
 }
 
-TEST_F(DosFileTest, ManyRecordsAreReadAtOnceAndAShortReadFailsWith100) {
-  WriteFile("F.DAT", "AAAABBBBCCCCDD");  // three records and a fragment
-  dosfile::RecordFile file("F.DAT", 4);
-  ASSERT_TRUE(file.Open());
-  std::string records(8, '\0');
-  file.Seek(1);
-  file.ReadMany(records.data(), 2);
-  EXPECT_EQ(records, "BBBBCCCC");
-  file.Seek(2);
-  EXPECT_EQ(ReportOf([&] { file.ReadMany(records.data(), 2); }), "Runtime error 100 at Read F.DAT");
+// A view shows the file's bytes as they are, without reading them into the program.
+TEST_F(DosFileTest, AFileViewShowsTheFileAsItIs) {
+  WriteFile("F.DAT", "AAAABBBB");
+  dosfile::FileView view("F.DAT");
+  ASSERT_TRUE(view.Open());
+  EXPECT_EQ(view.Bytes(), "AAAABBBB");
+  {
+    dosfile::RecordFile file("F.DAT", 4);
+    ASSERT_TRUE(file.Open());
+    file.Seek(1);
+    file.Write("bbbb");  // rewritten in place while the view is open
+  }
+  EXPECT_EQ(view.Bytes(), "AAAAbbbb");
+
+  WriteFile("E.DAT", "");
+  dosfile::FileView empty("E.DAT");
+  ASSERT_TRUE(empty.Open());
+  EXPECT_EQ(empty.Bytes(), "");
+
+  std::filesystem::create_directory("DIR.DAT");
+  for (const auto& [name, error] : std::vector<std::pair<std::string, int>>{{"NONE.DAT", ENOENT}, {"DIR.DAT", EISDIR}}) {
+    dosfile::FileView missing(name);
+    EXPECT_FALSE(missing.Open()) << name;
+    EXPECT_EQ(missing.LastError(), error) << name;
+  }
 }
 
 // A file the program may not write can still be read, and a write to it is refused.
@@ -196,7 +211,9 @@ TEST_F(DosFileTest, AFileOpenedForReadingNeedsNoRightToWrite) {
     if (!file.OpenForReading()) return 2;
     if (ReadRecordText(file, 4) != "AAAA") return 3;
     file.Seek(0);
-    return ReportOf([&] { file.Write("BBBB"); }) == "Runtime error 103 at Write F.DAT" ? 0 : 4;
+    if (ReportOf([&] { file.Write("BBBB"); }) != "Runtime error 103 at Write F.DAT") return 4;
+    dosfile::FileView view("F.DAT");
+    return view.Open() && view.Bytes() == "AAAA" ? 0 : 5;
   });
   EXPECT_EQ(outcome, 0);
   EXPECT_EQ(ReadFile("F.DAT"), "AAAA");
