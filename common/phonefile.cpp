@@ -61,7 +61,9 @@ void DataFile::Seek(RecordNumber k) { file_.Seek(std::int64_t{k} - 1); }
 
 void DataFile::ReadRecord() { file_.Read(&recordBuffer); }
 
-void DataFile::ReadRecordAt(RecordNumber k, PhoneRecord& into) { file_.ReadAt(std::int64_t{k} - 1, &into); }
+RecordNumber DataFile::ReadRecordsAt(RecordNumber k, PhoneRecord* into, RecordNumber count) {
+  return static_cast<RecordNumber>(file_.ReadAt(std::int64_t{k} - 1, into, count));
+}
 
 void DataFile::WriteRecord() { file_.Write(&recordBuffer); }
 

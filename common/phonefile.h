@@ -101,8 +101,9 @@ class DataFile {
   void Seek(RecordNumber k);
   // Reads the record at the position into the record buffer and moves on by one.
   void ReadRecord();
-  // Reads record k into `into` without moving the position.
-  void ReadRecordAt(RecordNumber k, PhoneRecord& into);
+  // Reads up to count records from record k on into `into` without moving the position;
+  // returns the number of records that were there.
+  RecordNumber ReadRecordsAt(RecordNumber k, PhoneRecord* into, RecordNumber count);
   // Writes the record buffer at the position and moves on by one.
   void WriteRecord();
   // Writes count records at the position in one step and moves on by count.

@@ -145,16 +145,24 @@ void RecordFile::Read(void* record) {
   aheadPosition_ += recordSize_;
 }
 
-void RecordFile::ReadAt(std::int64_t index, void* record) {
+std::int64_t RecordFile::ReadAt(std::int64_t index, void* records, std::int64_t count) {
   BeginOperation("Read", runtime::ReadFailed);
   const auto size = static_cast<std::int64_t>(recordSize_);
-  if (index < 0 || index > std::numeric_limits<off_t>::max() / size) {
+  if (index < 0 || count < 0 || index > std::numeric_limits<off_t>::max() / size - count) {
     errno = EINVAL;
     Fail("Read", runtime::ReadFailed);
   }
-  const ssize_t got = ::pread(fd_, record, recordSize_, static_cast<off_t>(index * size));
-  if (got < 0) Fail("Read", runtime::ReadFailed);
-  if (static_cast<std::size_t>(got) < recordSize_) runtime::RunTimeError(runtime::ReadFailed, "Read", name_);
+  auto* bytes = static_cast<char*>(records);
+  const auto start = static_cast<off_t>(index * size);
+  const auto wanted = static_cast<std::size_t>(count * size);
+  std::size_t done = 0;
+  while (done < wanted) {
+    const ssize_t got = ::pread(fd_, bytes + done, wanted - done, start + static_cast<off_t>(done));
+    if (got < 0) Fail("Read", runtime::ReadFailed);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<std::int64_t>(done / recordSize_);
 }
 
 void RecordFile::Write(const void* record) { WriteMany(record, 1); }

@@ -41,8 +41,9 @@ class RecordFile {
   // record to record fetches the following records ahead, so a file read front to back
   // costs few system calls.
   void Read(void* record);
-  // Reads the record at index (0-based) without moving the position; fails as Read does.
-  void ReadAt(std::int64_t index, void* record);
+  // Reads up to count records from index (0-based) on without moving the position; returns
+  // the number of whole records that were there.
+  std::int64_t ReadAt(std::int64_t index, void* records, std::int64_t count);
   // Writes at the position (overwriting, or appending at the end) and moves on by one.
   void Write(const void* record);
   // Writes count records at the position in one step and moves on by count.

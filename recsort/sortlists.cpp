@@ -61,12 +61,20 @@ void WriteScratchFile(const sorttable::SortTable& table, std::string_view scratc
   sorttable::WriteInTableOrder(table, scratchFile, sorttable::Durability::Cached);
 }
 
+// The texts one after another, in `line`, which is kept from line to line.
+std::string_view Joined(std::string& line, std::initializer_list<std::string_view> texts) {
+  line.clear();
+  for (std::string_view text : texts) line += text;
+  return line;
+}
+
 // Every field with its stored length: the columns do not line up from record to record.
 void WriteListLines(dosfile::TextFile& list, const phonefile::PhoneRecord& record) {
-  list.WriteLine(record.FirstName.Text() + " " + record.LastName.Text());
-  list.WriteLine(record.Street.Text() + "    " + record.City.Text() + "    " + record.State.Text() + "   " +
-                 record.ZipCode.Text());
-  list.WriteLine("Tel.  " + record.Telephone.Text() + "         " + record.Extension.Text());
+  static std::string line;
+  list.WriteLine(Joined(line, {record.FirstName.View(), " ", record.LastName.View()}));
+  list.WriteLine(Joined(line, {record.Street.View(), "    ", record.City.View(), "    ", record.State.View(), "   ",
+                               record.ZipCode.View()}));
+  list.WriteLine(Joined(line, {"Tel.  ", record.Telephone.View(), "         ", record.Extension.View()}));
   list.WriteLine(record.Company.View());
   list.WriteLine(record.Memo1.View());
   list.WriteLine(record.Memo2.View());
