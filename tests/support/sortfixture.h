@@ -1,0 +1,67 @@
+// What the sort program's tests share: recsort started as the shell starts it, in a scratch
+// directory with a colour file and a printer that records what it is sent.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/launch.h"
+#include "recsort/recsort.h"
+#include "tests/support/records.h"
+#include "tests/support/recordingprinter.h"
+#include "tests/support/screentest.h"
+
+namespace sorttest {
+
+// The keys from the menu to the print question of a sort order (1 to 3): the highlight moved
+// to it, Enter, and a key at "Sorting completed.".
+inline keys::KeyList ToPrintQuestion(int order) {
+  keys::KeyList keys(static_cast<std::size_t>(order - 1), keys::Down);
+  keys.push_back(keys::Enter);
+  keys.push_back('x');
+  return keys;
+}
+
+// The lines of a CR LF text file; a last line without its line end is marked.
+inline std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(bytes.substr(start) + "<no line end>");
+      break;
+    }
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+class SortTest : public support::ScreenTest {
+ protected:
+  void SetUp() override {
+    support::ScreenTest::SetUp();
+    support::WriteColourFile(17);
+    printer = &support::InstallRecordingPrinter();
+  }
+
+  void Restart(platform::Date today = headless::DefaultToday) {
+    support::ScreenTest::Restart(today);
+    printer = &support::InstallRecordingPrinter();
+  }
+
+  // recsort with the launch switch %S and these keys; the exit code, or -1 when it wanted
+  // one more key.
+  int Recsort(const keys::KeyList& keys) {
+    Keys(keys);
+    try {
+      return support::RunAction([] { launch::RunFrame(recsort::Program(), {"%S"}); });
+    } catch (const headless::OutOfKeys&) {
+      return -1;
+    }
+  }
+
+  support::RecordingPrinter* printer = nullptr;
+};
+
+}  // namespace sorttest
