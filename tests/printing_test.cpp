@@ -12,17 +12,11 @@ using support::ReadFile;
 using support::RowText;
 
 constexpr const char* ListFile = "BYFIRST.SRT";
-const std::string Title = "SORTED TELEPHONE BOOK" + std::string(21, '\b') + std::string(21, '_') + "\b ";
-const std::string Page1 = "Page No.   1               " + Title + "\r\n9/30/1992\r\n\n\n\r\n";
-const std::string Page2 = "\f\r\nPage No.   2               " + Title + "\r\n9/30/1992\r\n\n\n\r\n";
-const std::string End = "\f\r\n";
+using sorttest::NumberedLines;
 
-// "line 1" to "line n", each with its CR LF.
-std::string NumberedLines(int first, int last) {
-  std::string lines;
-  for (int k = first; k <= last; ++k) lines += "line " + std::to_string(k) + "\r\n";
-  return lines;
-}
+const std::string Page1 = sorttest::PageHeading(1);
+const std::string Page2 = sorttest::PageHeading(2);
+const std::string End = sorttest::PrintEnd;
 
 class PrintingTest : public sorttest::SortTest {
  protected:

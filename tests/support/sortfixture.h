@@ -22,6 +22,22 @@ inline keys::KeyList ToPrintQuestion(int order) {
   return keys;
 }
 
+// The heading of a printed page, as the printer receives it.
+inline std::string PageHeading(int page, const std::string& date = "9/30/1992") {
+  const std::string number = std::to_string(page);
+  return (page > 1 ? "\f\r\n" : "") + std::string("Page No. ") + std::string(3 - number.size(), ' ') + number +
+         std::string(15, ' ') + "SORTED TELEPHONE BOOK" + std::string(21, '\b') + std::string(21, '_') + "\b \r\n" +
+         date + "\r\n\n\n\r\n";
+}
+inline const std::string PrintEnd = "\f\r\n";
+
+// "line first" to "line last", each with its CR LF.
+inline std::string NumberedLines(int first, int last) {
+  std::string lines;
+  for (int k = first; k <= last; ++k) lines += "line " + std::to_string(k) + "\r\n";
+  return lines;
+}
+
 // The lines of a CR LF text file; a last line without its line end is marked.
 inline std::vector<std::string> Lines(const std::string& bytes) {
   std::vector<std::string> lines;
