@@ -40,8 +40,9 @@ TEST_F(CupsTest, AListingIsPrintedAsOneRawJob) {
   support::WriteFile(ListFile, sorttest::NumberedLines(1, 60) + std::string("tab\tbell\a\r\n", 11));
   UseQueue("cups:phonebook");
   EXPECT_EQ(support::RunAction([] { recsort::PrintListFile(ListFile); }), 0);
-  EXPECT_EQ(cups.Printed(), sorttest::PageHeading(1) + sorttest::NumberedLines(1, 52) + sorttest::PageHeading(2) +
-                                sorttest::NumberedLines(53, 60) + std::string("tab\tbell\a\r\n", 11) + sorttest::PrintEnd);
+  const std::string pages = sorttest::PageHeading(1) + sorttest::NumberedLines(1, 52) + sorttest::PageHeading(2) +
+                            sorttest::NumberedLines(53, 60) + std::string("tab\tbell\a\r\n", 11) + sorttest::PrintEnd;
+  EXPECT_EQ(cups.Printed(), pages);
   EXPECT_FALSE(dosfile::Exists(ListFile));
 }
 

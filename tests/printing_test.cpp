@@ -81,8 +81,8 @@ TEST_F(PrintingTest, ASortedListPrintsWithTheSeventhRecordSplit) {
   EXPECT_EQ(Recsort(sorttest::ToPrintQuestion(1) + keys::KeyList{'y'}), 0);
   const std::string& printed = printer->Printed();
   EXPECT_EQ(printed.find(Page1 + "A Last\r\n"), 0u);
-  EXPECT_NE(printed.find("G Last\r\n           \r\nTel.           \r\nCo G\r\n" + Page2 + "memo G\r\n\r\n  \r\n  \r\n" + End),
-            std::string::npos);
+  const std::string split = "G Last\r\n           \r\nTel.           \r\nCo G\r\n" + Page2 + "memo G\r\n\r\n  \r\n  \r\n";
+  EXPECT_NE(printed.find(split + End), std::string::npos);
   EXPECT_EQ(printed.size() - printed.rfind(End), End.size());
   EXPECT_FALSE(dosfile::Exists(ListFile));
   // The question box gave way to full blocks before printing began.

@@ -155,7 +155,8 @@ TEST_F(SortListsTest, DecliningLeavesNoScratchOrListFile) {
   records::WriteDataFile({Person("Bob", "Ng"), Person("Ann", "Lee")});
   const std::string data = ReadFile("VELDOR{}.DAT");
   for (const Order& order : {ByFirstName, ByZipCode, ByCompanyName}) {
-    for (const keys::KeyList& answer : {keys::KeyList{'n'}, keys::KeyList{'N'}, keys::Text("x?") + keys::KeyList{keys::Esc}}) {
+    for (const keys::KeyList& answer :
+         {keys::KeyList{'n'}, keys::KeyList{'N'}, keys::Text("x?") + keys::KeyList{keys::Esc}}) {
       Restart();
       EXPECT_EQ(Recsort(ToPrintQuestion(order.item) + answer), 0);
       EXPECT_EQ(display->KeysLeft(), 0);
@@ -190,7 +191,8 @@ TEST_F(SortListsTest, AFailingFileOperationNeverChangesTheDataFile) {
     EXPECT_EQ(ReadFile("VELDOR{}.DAT"), records::Bytes(book));
     return exitCode == 0 && !dosfile::Exists("@@@@.FIR") && !dosfile::Exists("BYFIRST.SRT");
   };
-  EXPECT_TRUE(FailEachFileOperation([&] { return Recsort(ToPrintQuestion(1) + keys::KeyList{'n'}); }, prepare, checkRun));
+  const auto run = [&] { return Recsort(ToPrintQuestion(1) + keys::KeyList{'n'}); };
+  EXPECT_TRUE(FailEachFileOperation(run, prepare, checkRun));
 }
 
 }  // namespace

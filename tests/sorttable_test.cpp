@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime.h"
+#include "tests/support/records.h"
 #include "tests/support/screentest.h"
 
 namespace {
@@ -93,9 +95,23 @@ TEST(SortTableTest, NamesAgreeingInFourteenCharactersKeepTheirOrder) {
             (TableContents{{"0Adams", 2}, {"0Schwarzenberge", 1}, {"0Schwarzenberge", 3}, {"0Schwarzenberge", 4}}));
 }
 
+TEST(SortTableTest, JoinedKeysAreCutTo15Characters) {
+  struct Case {
+    std::string first, second, key;
+  };
+  for (const Case& c : std::vector<Case>{{"Ann", "Lee", "AnnLee"},
+                                         {"", "Adams", "Adams"},
+                                         {"10", "Jones", "10Jones"},
+                                         {"Consolidated Widgets", "Zulu", "Consolidated Wi"},
+                                         {"0", "Schwarzenbergerova", "0Schwarzenberge"},
+                                         {"", "", ""}}) {
+    EXPECT_EQ(sorttable::JoinedKey(c.first, c.second).Text(), c.key);
+  }
+}
+
 TEST(SortTableTest, GivesTheSameOrderAsThePlainExchangeSort) {
   // Few distinct characters make equal keys and prefixes common.
-  const std::string alphabet = std::string("aAb ") + '\x80' + '\xFF';
+  const std::string alphabet = std::string("aAb ") + '\x80' + '\xFF' + '\0';
   std::mt19937 random(1992);
   for (int round = 0; round < 200; ++round) {
     const auto count = std::uniform_int_distribution<int>(0, 60)(random);
@@ -110,6 +126,51 @@ TEST(SortTableTest, GivesTheSameOrderAsThePlainExchangeSort) {
     SortTable sorted = TableOf(keys);
     sorttable::ExchangeSort(sorted);
     ASSERT_EQ(ContentsOf(sorted), ContentsOf(expected)) << "round " << round;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class SortFilesTest : public support::ScreenTest {};
+
+sorttable::SortKey LastNameOnly(const phonefile::PhoneRecord& record) {
+  return sorttable::JoinedKey(record.LastName.View(), "");
+}
+
+// More records than the window holds at once: every record lands in its place, equal keys
+// in file order.
+TEST_F(SortFilesTest, RecordsAreWrittenInTableOrderAcrossWindows) {
+  constexpr int Count = 60000;
+  std::vector<phonefile::PhoneRecord> book;
+  for (int k = 0; k < Count; ++k) {
+    phonefile::PhoneRecord record = records::Make(std::to_string(100000 + (k * 7919) % (Count / 2)));
+    record.Memo1.Assign(std::to_string(k));
+    book.push_back(record);
+  }
+  records::WriteDataFile(book);
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly);
+  sorttable::ExchangeSort(table);
+  sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached);
+
+  std::vector<phonefile::PhoneRecord> expected = book;
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const auto& a, const auto& b) { return a.LastName.View() < b.LastName.View(); });
+  EXPECT_TRUE(support::ReadFile("SORTED.DAT") == records::Bytes(expected));
+  EXPECT_EQ(support::ReadFile("VELDOR{}.DAT"), records::Bytes(book)) << "the data file is only read";
+}
+
+TEST_F(SortFilesTest, ADataFileThatShrankUnderTheTableEndsWithError100) {
+  records::WritePhoneBook({"C", "B", "A"});
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly);
+  sorttable::ExchangeSort(table);
+  std::filesystem::resize_file("VELDOR{}.DAT", 2 * phonefile::RecordSize);
+  try {
+    sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached);
+    ADD_FAILURE() << "no run-time error";
+  } catch (const runtime::RunTimeFailure& failure) {
+    EXPECT_EQ(runtime::ReportText(failure), "Runtime error 100 at Read VELDOR{}.DAT");
   }
 }
 

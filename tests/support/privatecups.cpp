@@ -128,7 +128,8 @@ void PrivateCups::WriteConfiguration() {
     std::filesystem::create_directories(directory_ / sub);
   }
   // The scheduler starts its children through the helper of the installed CUPS.
-  std::filesystem::create_directory_symlink(std::filesystem::path(SystemServerBin) / "daemon", directory_ / "bin/daemon");
+  const std::filesystem::path helpers = std::filesystem::path(SystemServerBin) / "daemon";
+  std::filesystem::create_directory_symlink(helpers, directory_ / "bin/daemon");
   const std::filesystem::path backend = directory_ / "bin/backend/testfile";
   WriteText(backend, Backend);
   // Owner only: a root scheduler runs such a backend as root, so it can write the output.
@@ -149,7 +150,8 @@ void PrivateCups::WriteConfiguration() {
 bool PrivateCups::WaitForScheduler() {
   return WaitUntil([&] {
     if (!std::filesystem::exists(socket_)) return false;
-    http_t* http = httpConnect2(socket_.c_str(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 1000, nullptr);
+    http_t* http =
+        httpConnect2(socket_.c_str(), ippPort(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 1000, nullptr);
     httpClose(http);
     return http != nullptr;
   });
