@@ -125,9 +125,10 @@ TEST_F(SortListsTest, MoreRecordsThanTheOldTableHeld) {
 
 TEST_F(SortListsTest, WindowsOfTheSortAndTheQuestion) {
   records::WriteDataFile({Person("Ann", "Lee")});
-  EXPECT_EQ(Recsort(keys::KeyList{keys::Down, keys::Enter}), -1);
-  // The sorting window reached the user before the work began.
-  ASSERT_FALSE(display->ShownScreens().empty());
+  int exitCode = 0;
+  EXPECT_EQ(ShownWhenWorkBegan(26, 14, 'S', [&] { exitCode = Recsort(keys::KeyList{keys::Down, keys::Enter}); }), 1)
+      << "the sorting window reached the user before the work began";
+  EXPECT_EQ(exitCode, -1);
   const video::Memory& shown = display->ShownScreens().front();
   const auto cell = [&](int x, int y) { return shown[static_cast<std::size_t>(video::CellOffset(x, y))]; };
   const auto attr = [&](int x, int y) { return shown[static_cast<std::size_t>(video::CellOffset(x, y)) + 1]; };
