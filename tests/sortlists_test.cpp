@@ -8,7 +8,7 @@ namespace {
 
 using keys::operator+;
 using phonefile::PhoneRecord;
-using sorttest::Lines;
+using records::TextLines;
 using sorttest::ToPrintQuestion;
 using support::ReadFile;
 using support::RowText;
@@ -42,7 +42,7 @@ class SortListsTest : public sorttest::SortTest {
 
   // The first line of each record of the list: first and last name.
   std::vector<std::string> NamesInList(const Order& order) {
-    const std::vector<std::string> lines = Lines(ListAtQuestion(order));
+    const std::vector<std::string> lines = TextLines(ListAtQuestion(order));
     std::vector<std::string> names;
     for (std::size_t i = 0; i < lines.size(); i += 8) names.push_back(lines[i]);
     EXPECT_EQ(lines.size() % 8, 0u);
@@ -51,7 +51,7 @@ class SortListsTest : public sorttest::SortTest {
 
   // The memo lines of the list, which tell records with equal names apart.
   std::vector<std::string> MemosInList(const Order& order) {
-    const std::vector<std::string> lines = Lines(ListAtQuestion(order));
+    const std::vector<std::string> lines = TextLines(ListAtQuestion(order));
     std::vector<std::string> memos;
     for (std::size_t i = 4; i < lines.size(); i += 8) memos.push_back(lines[i]);
     return memos;

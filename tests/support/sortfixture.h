@@ -38,21 +38,6 @@ inline std::string NumberedLines(int first, int last) {
   return lines;
 }
 
-// The lines of a CR LF text file; a last line without its line end is marked.
-inline std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  for (std::size_t start = 0; start < bytes.size();) {
-    const std::size_t end = bytes.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(bytes.substr(start) + "<no line end>");
-      break;
-    }
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 class SortTest : public support::ScreenTest {
  protected:
   void SetUp() override {
