@@ -1,7 +1,7 @@
 // The re-sort by last name and the three sorted lists at 3,200 and 100,000 records, side by
 // side with copying the data file and syncing the copy. Not a test: run with `make bench`.
 // Each run is a child process of its own, so that its peak memory is its own; each figure is
-// the median of three runs on a data file in its unsorted order.
+// the median of five runs on a data file in its unsorted order.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -29,7 +29,7 @@
 namespace {
 
 using Stopwatch = std::chrono::steady_clock;
-constexpr int Runs = 3;
+constexpr int Runs = 5;
 constexpr const char* Unsorted = "UNSORTED.DAT";
 
 std::string RandomWord(std::mt19937& random, int parts) {

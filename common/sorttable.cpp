@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "platform/runtime.h"
@@ -88,14 +87,6 @@ SortKey JoinedKey(std::string_view first, std::string_view second) {
   std::copy_n(second.data(), secondKept, key.chars.data() + firstKept);
   key.length = static_cast<std::uint8_t>(firstKept + secondKept);
   return key;
-}
-
-// memcmp compares bytes as unsigned codes.
-bool KeyLess(const SortKey& a, const SortKey& b) {
-  const std::string_view left = a.View();
-  const std::string_view right = b.View();
-  const int order = std::memcmp(left.data(), right.data(), std::min(left.size(), right.size()));
-  return order < 0 || (order == 0 && left.size() < right.size());
 }
 
 SortTable ReadKeys(KeyOf keyOf) {

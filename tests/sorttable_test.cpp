@@ -33,12 +33,22 @@ TableContents ContentsOf(const SortTable& table) {
   return contents;
 }
 
+// The key order by the letter: unsigned codes over the common length, then the shorter key.
+bool PlainKeyLess(const sorttable::SortKey& a, const sorttable::SortKey& b) {
+  const std::string_view left = a.View();
+  const std::string_view right = b.View();
+  for (std::size_t i = 0; i < left.size() && i < right.size(); ++i) {
+    if (left[i] != right[i]) return static_cast<unsigned char>(left[i]) < static_cast<unsigned char>(right[i]);
+  }
+  return left.size() < right.size();
+}
+
 // The exchange sort by the letter: count - 1 full passes over the neighbouring pairs,
 // swapping a pair whose first key is greater.
 void PlainExchangeSort(SortTable& table) {
   for (std::size_t pass = 1; pass < table.size(); ++pass) {
     for (std::size_t i = 0; i + 1 < table.size(); ++i) {
-      if (sorttable::KeyLess(table[i + 1].key, table[i].key)) std::swap(table[i], table[i + 1]);
+      if (PlainKeyLess(table[i + 1].key, table[i].key)) std::swap(table[i], table[i + 1]);
     }
   }
 }
@@ -56,15 +66,10 @@ TEST(SortTableTest, KeyOrderComparesUnsignedBytesAndPutsAPrefixFirst) {
            {"Zoe", "\x80mile"},     // a byte above 127 after every ASCII letter
            {"0", "0Adams"},         // an empty last name's key first
        }) {
-    SortEntry less{}, greater{};
-    less.key.Assign(c.less);
-    greater.key.Assign(c.greater);
-    EXPECT_TRUE(sorttable::KeyLess(less.key, greater.key)) << c.less << " < " << c.greater;
-    EXPECT_FALSE(sorttable::KeyLess(greater.key, less.key)) << c.less << " < " << c.greater;
+    SortTable table = TableOf({c.greater, c.less});
+    sorttable::ExchangeSort(table);
+    EXPECT_EQ(ContentsOf(table), (TableContents{{c.less, 2}, {c.greater, 1}})) << c.less << " < " << c.greater;
   }
-  SortEntry same{};
-  same.key.Assign("Smith");
-  EXPECT_FALSE(sorttable::KeyLess(same.key, same.key));
 }
 
 TEST(SortTableTest, SortsIntoKeyOrderKeepingEqualKeysInFileOrder) {
