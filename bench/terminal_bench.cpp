@@ -1,21 +1,15 @@
 // How many bytes the terminal device sends for typical screen changes: a full redraw, one
 // typed character, a list scrolled by one line, and an unfolding window. The device runs on
 // a pseudo-terminal of type xterm-256color; everything it writes is read back and counted.
-#include <pty.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
+#include "bench/pseudo_terminal.h"
 #include "platform/console.h"
 #include "platform/terminal/terminal.h"
 #include "platform/video.h"
@@ -26,51 +20,9 @@ constexpr int ListTop = 10;
 constexpr int ListBottom = 24;
 constexpr std::uint8_t ListAttr = 0x1E;
 
-// Reads the terminal side of the pseudo-terminal all along, so the device never blocks on a
-// full buffer; a marker written after each update ends that update's bytes.
-class OutputCounter {
- public:
-  explicit OutputCounter(int masterFd) : masterFd_(masterFd), reader_([this] { ReadAll(); }) {}
-  ~OutputCounter() { reader_.join(); }
-
-  // The bytes that arrived before `marker`, which the caller has just written.
-  std::size_t BytesBefore(std::string_view marker) {
-    std::unique_lock lock(mutex_);
-    std::size_t at = std::string::npos;
-    arrived_.wait(lock, [&] { return (at = received_.find(marker)) != std::string::npos || finished_; });
-    if (at == std::string::npos) return 0;
-    received_.erase(0, at + marker.size());
-    return at;
-  }
-
- private:
-  void ReadAll() {
-    char buffer[4096];
-    for (;;) {
-      const ssize_t count = read(masterFd_, buffer, sizeof buffer);
-      std::lock_guard lock(mutex_);
-      if (count <= 0) {
-        finished_ = true;
-        arrived_.notify_all();
-        return;
-      }
-      received_.append(buffer, static_cast<std::size_t>(count));
-      arrived_.notify_all();
-    }
-  }
-
-  int masterFd_;
-  std::mutex mutex_;
-  std::condition_variable arrived_;
-  std::string received_;
-  bool finished_ = false;
-  std::thread reader_;
-};
-
 class Bench {
  public:
-  Bench(platform::TextScreen& device, int slaveFd, OutputCounter& counter)
-      : device_(device), slaveFd_(slaveFd), counter_(counter) {}
+  Bench(platform::TextScreen& device, bench::PseudoTerminal& terminal) : device_(device), terminal_(terminal) {}
 
   // Applies a change to video memory, shows it and prints the bytes it took.
   std::size_t Measure(const std::string& name, const std::function<void()>& change) {
@@ -85,9 +37,7 @@ class Bench {
 
   std::size_t ShowAndCount() {
     device_.Show();
-    const std::string marker = "\x1b_mark " + std::to_string(++updates_) + "\x1b\\";
-    if (write(slaveFd_, marker.data(), marker.size()) != static_cast<ssize_t>(marker.size())) std::exit(1);
-    return counter_.BytesBefore(marker);
+    return terminal_.BytesOfLastUpdate();
   }
 
  private:
@@ -100,9 +50,7 @@ class Bench {
   }
 
   platform::TextScreen& device_;
-  int slaveFd_;
-  OutputCounter& counter_;
-  int updates_ = 0;
+  bench::PseudoTerminal& terminal_;
 };
 
 void Put(int x, int y, std::uint8_t attr, std::string_view text) {
@@ -184,9 +132,9 @@ void UnfoldWindow(Bench& bench) {
   std::printf("%-44s %20zu bytes in %d frames\n", "unfolding 37 x 7 window, all frames", total, Frames);
 }
 
-void Measure(std::FILE* input, std::FILE* output, int slave, OutputCounter& counter) {
-  std::unique_ptr<platform::TextScreen> device = terminal::MakeTerminal(input, output);
-  Bench bench(*device, slave, counter);
+void Measure(bench::PseudoTerminal& terminal) {
+  std::unique_ptr<platform::TextScreen> device = terminal::MakeTerminal(terminal.Input(), terminal.Output());
+  Bench bench(*device, terminal);
 
   std::printf("terminal bytes on xterm-256color, 80 x 25 (%d cells)\n\n", video::CellCount);
   bench.Measure("first screen, with taking the terminal", [] { DrawPhoneBookScreen(1); });
@@ -222,26 +170,8 @@ void Measure(std::FILE* input, std::FILE* output, int slave, OutputCounter& coun
 }  // namespace
 
 int main() {
-  setenv("TERM", "xterm-256color", 1);
-  setenv("LC_ALL", "C.UTF-8", 1);
-  unsetenv("NO_COLOR");
-  unsetenv("PHONEBOOK_COLOURS");
-  int master = -1;
-  int slave = -1;
-  winsize size{static_cast<unsigned short>(video::Rows), static_cast<unsigned short>(video::Columns), 0, 0};
-  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
-    std::perror("openpty");
-    return 1;
-  }
-  std::FILE* input = fdopen(slave, "r");
-  std::FILE* output = fdopen(dup(slave), "w");
-  {
-    OutputCounter counter(master);
-    Measure(input, output, slave, counter);
-    // With the terminal side closed, the reader sees the end and stops.
-    std::fclose(input);
-    std::fclose(output);
-  }
-  close(master);
+  bench::ChooseTerminalType();
+  bench::PseudoTerminal terminal;
+  Measure(terminal);
   return 0;
 }

@@ -65,10 +65,7 @@ int Main(const Program& program, int argc, char** argv) {
   platform::Screen::Install(terminal::MakeTerminal());
   platform::Clocks::Install(platform::MakeSystemClock());
   const std::vector<std::string> parameters(argv + 1, argv + argc);
-  return runtime::RunProgram([&] {
-    if (program.start) program.start();
-    RunFrame(program, parameters);
-  });
+  return runtime::RunProgram([&] { RunFrame(program, parameters); });
 }
 
 }  // namespace launch

@@ -19,9 +19,6 @@ struct Action {
 struct Program {
   std::string_view notice;  // printed when there is no parameter at all
   std::vector<Action> actions;
-  // Installs and opens what only this program uses (recsort: the printer channel); run by
-  // Main at program start, before the modules start. Tests install their own.
-  Routine start = nullptr;
 };
 
 // Puts every module in its state at program start: cursor text output takes the attribute
@@ -33,8 +30,8 @@ void StartModules();
 // returned (or when the notice was printed), and leaves through runtime::EndProgram otherwise.
 void RunFrame(const Program& program, const std::vector<std::string>& parameters);
 
-// The program's entry point: installs the terminal and the system clock, runs the program's
-// start and the frame inside the run time and returns the exit code.
+// The program's entry point: installs the terminal and the system clock, runs the frame
+// inside the run time and returns the exit code.
 int Main(const Program& program, int argc, char** argv);
 
 }  // namespace launch

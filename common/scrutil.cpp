@@ -99,6 +99,10 @@ void DrawVLine(int x, int y1, int y2, int fg, int bg, int style) {
   }
 }
 
+void WriteShown(std::string_view text) {
+  for (char ch : text) RewriteAtCursor(static_cast<std::uint8_t>(ch));
+}
+
 void RepaintArea(int x1, int y1, int x2, int y2, int fg, int bg, int dx, int dy) {
   for (int r = y1; r <= y2; ++r, ++dy) {
     console::GotoXY(dx, dy);

@@ -28,6 +28,10 @@ void DrawHLine(int x1, int x2, int y, int fg, int bg, int style);
 void DrawVLine(int x, int y1, int y2, int fg, int bg, int style);
 // Writes the characters of the rectangle again with its top left at (dx, dy) in fg on bg.
 void RepaintArea(int x1, int y1, int x2, int y2, int fg, int bg, int dx, int dy);
+// Writes text from a file at the cursor in the cursor attribute, as cursor text output does,
+// except that the codes it would act on (bell, backspace, line feed, carriage return) go
+// into their cells as characters: a damaged record never moves the cursor or rings.
+void WriteShown(std::string_view text);
 
 void OpenShadowedWindow(int x1, int y1, int x2, int y2, int fg, int bg, int style);
 void OpenGrowingShadowedWindow(int x1, int y1, int x2, int y2, int fg, int bg, int style);

@@ -1,13 +1,14 @@
 #include "recview/recview.h"
 
 #include "common/phonefile.h"
+#include "recview/actions.h"
 
 namespace recview {
 
 const launch::Program& Program() {
   static const launch::Program program{
       "File used by VELDORIN.EXE  ",
-      {{'B', phonefile::OpenPhoneFiles, nullptr}, {'G', phonefile::OpenPhoneFiles, nullptr}},
+      {{'B', phonefile::OpenPhoneFiles, BrowseRecords}, {'G', phonefile::OpenPhoneFiles, SearchRecord}},
   };
   return program;
 }

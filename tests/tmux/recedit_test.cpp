@@ -8,38 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "tests/tmux/phonebook_files.h"
 #include "tests/tmux/tmux_session.h"
 
 namespace {
 
-// A field as the insert form stores it: the length byte, the text, blanks to its width.
-std::string StoredField(const std::string& text, std::size_t width) {
-  return static_cast<char>(text.size()) + text + std::string(width - text.size(), ' ');
-}
-
-void WriteColourFile(const std::filesystem::path& directory) {
-  std::string slots(17 * 24, '\0');
-  slots[14 * 24] = 1;  // slot 15, the screen colour: blue
-  std::ofstream(directory / "VELDCOL.ORS", std::ios::binary) << slots;
-}
-
-class ScratchDirectory {
- public:
-  ScratchDirectory()
-      : path_(std::filesystem::temp_directory_path() / ("recedit-tmux-" + std::to_string(::getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDirectory() { std::filesystem::remove_all(path_); }
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using phonebookfiles::StoredField;
 
 TEST(ReceditInTmux, TypedRecordIsSavedSortedAndIndexed) {
-  ScratchDirectory directory;
-  WriteColourFile(directory.Path());
+  phonebookfiles::ScratchDirectory directory("recedit-tmux-");
+  phonebookfiles::WriteColourFile(directory.Path(), {{15, 1}});  // the screen colour: blue
   tmux::SessionOptions options;
   options.directory = directory.Path();
   tmux::TmuxSession session(std::string(BIN_DIR) + "/recedit %A", options);

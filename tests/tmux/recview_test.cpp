@@ -1,0 +1,97 @@
+// recview in a real terminal: a paged list scrolled by one line and by a page.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/tmux/phonebook_files.h"
+#include "tests/tmux/tmux_session.h"
+
+namespace {
+
+constexpr int Records = 40;
+constexpr int ListTop = 10;
+constexpr int ListBottom = 24;
+constexpr int FirstNameColumn = 4;
+
+using phonebookfiles::StoredField;
+
+// Record k: first name R<k>, last names in order.
+std::string Record(int k) {
+  const std::string number = std::to_string(k);
+  std::string record = StoredField("R" + number, 10) + StoredField("Name" + std::to_string(1000 + k), 20);
+  for (std::size_t width : {30, 20, 2, 5}) record += StoredField("", width);
+  record += StoredField("555-" + number, 16);
+  for (std::size_t width : {4, 30, 78, 78}) record += StoredField("", width);
+  return record;
+}
+
+void WritePhoneBook(const std::filesystem::path& directory) {
+  phonebookfiles::WriteColourFile(directory, {{16, 1}, {17, 15}});  // white on a blue list
+  std::ofstream data(directory / "VELDOR{}.DAT", std::ios::binary);
+  std::ofstream index(directory / "VELDOR{}.IDX", std::ios::binary);
+  for (int k = 1; k <= Records; ++k) {
+    data << Record(k);
+    index << "!" << k << "   !Name" << 1000 + k << "\r\n";
+  }
+}
+
+std::string FirstNameOnRow(const tmux::TmuxSession& session, int y) {
+  const std::string row = session.Row(y);
+  if (row.size() < FirstNameColumn) return "";
+  return row.substr(FirstNameColumn - 1, row.find(' ', FirstNameColumn - 1) - (FirstNameColumn - 1));
+}
+
+std::vector<std::string> FirstNames(const tmux::TmuxSession& session) {
+  std::vector<std::string> names;
+  for (int y = ListTop; y <= ListBottom; ++y) names.push_back(FirstNameOnRow(session, y));
+  return names;
+}
+
+std::vector<std::string> Expected(int first, int last) {
+  std::vector<std::string> names;
+  for (int k = first; k <= last; ++k) names.push_back("R" + std::to_string(k));
+  return names;
+}
+
+tmux::Cell CellAt(const tmux::TmuxSession& session, int x, int y) { return session.Cells().at(y - 1).at(x - 1); }
+
+TEST(RecviewInTmux, PagedListScrollsByLineAndByPage) {
+  phonebookfiles::ScratchDirectory directory("recview-tmux-");
+  WritePhoneBook(directory.Path());
+  tmux::SessionOptions options;
+  options.directory = directory.Path();
+  tmux::TmuxSession session(std::string(BIN_DIR) + "/recview %B", options);
+  ASSERT_TRUE(session.WaitForText("R15"));
+  EXPECT_NE(session.Row(2).find("Record(s)   40 /   15"), std::string::npos) << session.Row(2);
+  EXPECT_EQ(FirstNames(session), Expected(1, 15));
+  const tmux::Cell highlight = CellAt(session, FirstNameColumn, ListBottom);
+  const tmux::Cell normal = CellAt(session, FirstNameColumn, ListBottom - 1);
+  const std::string bar = session.ScreenWithAttributes().at(24);
+  EXPECT_NE(highlight.foreground, normal.foreground);
+
+  session.SendKeys({"Down"});
+  ASSERT_TRUE(session.WaitForText("R16"));
+  EXPECT_EQ(FirstNames(session), Expected(2, 16));
+  EXPECT_EQ(CellAt(session, FirstNameColumn, ListBottom), highlight);
+  EXPECT_EQ(CellAt(session, FirstNameColumn, ListBottom - 1), normal);
+  EXPECT_EQ(session.ScreenWithAttributes().at(24), bar) << "the bottom bar stays in place";
+  EXPECT_NE(session.Row(2).find("40 /   16"), std::string::npos) << session.Row(2);
+
+  session.SendKeys({"PgDn"});
+  ASSERT_TRUE(session.WaitForText("R31"));
+  EXPECT_EQ(FirstNames(session), Expected(17, 31));
+  EXPECT_EQ(CellAt(session, FirstNameColumn, ListBottom), highlight);
+  EXPECT_EQ(CellAt(session, FirstNameColumn, ListTop), normal);
+  EXPECT_NE(session.Row(2).find("40 /   31"), std::string::npos) << session.Row(2);
+
+  session.SendKeys({"Escape"});
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitCode(), 0);
+  EXPECT_TRUE(session.TerminalModesRestored());
+}
+
+}  // namespace
