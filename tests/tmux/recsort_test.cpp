@@ -1,24 +1,23 @@
 // recsort in a real terminal: a list sorted, printed to a file printer and deleted; and the
 // waiting box of a printer that is never ready, left with Esc.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/tmux/phonebook_files.h"
 #include "tests/tmux/tmux_session.h"
 
 namespace {
 
-// A record of the data file: each field its length byte, its text and blanks to its width.
+// A record of the data file from its first fields; the rest are empty.
 std::string Record(const std::vector<std::string>& fields) {
   static const std::size_t widths[] = {10, 20, 30, 20, 2, 5, 16, 4, 30, 78, 78};
   std::string record;
-  for (std::size_t i = 0; i < 11; ++i) {
-    const std::string text = i < fields.size() ? fields[i] : "";
-    record += static_cast<char>(text.size()) + text + std::string(widths[i] - text.size(), ' ');
+  for (std::size_t i = 0; i < std::size(widths); ++i) {
+    record += phonebookfiles::StoredField(i < fields.size() ? fields[i] : "", widths[i]);
   }
   return record;
 }
@@ -26,14 +25,10 @@ std::string Record(const std::vector<std::string>& fields) {
 class RecsortInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ = std::filesystem::temp_directory_path() / ("recsort-tmux-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(directory_);
-    std::filesystem::create_directories(directory_);
-    std::ofstream(directory_ / "VELDCOL.ORS", std::ios::binary) << std::string(17 * 24, '\0');
+    phonebookfiles::WriteColourFile(directory_, {});
     std::ofstream(directory_ / "VELDOR{}.DAT", std::ios::binary)
         << Record({"Ann", "Lee", "1 Main St", "Troy", "NY", "12180"}) + Record({"Bob", "Ng", "", "", "", "10001"});
   }
-  void TearDown() override { std::filesystem::remove_all(directory_); }
 
   tmux::SessionOptions Options(const std::string& printer) const {
     tmux::SessionOptions options;
@@ -42,7 +37,8 @@ class RecsortInTmux : public ::testing::Test {
     return options;
   }
 
-  std::filesystem::path directory_;
+  phonebookfiles::ScratchDirectory scratch_{"recsort-tmux-"};
+  const std::filesystem::path& directory_ = scratch_.Path();
 };
 
 TEST_F(RecsortInTmux, AListSortedByZipCodeIsPrintedAndDeleted) {
