@@ -61,7 +61,7 @@ void WriteScratchFile(const sorttable::SortTable& table, std::string_view scratc
   sorttable::WriteInTableOrder(table, scratchFile, sorttable::Durability::Cached);
 }
 
-// The texts one after another, in `line`, which is kept from line to line.
+// The texts one after another, in `line`, which the caller keeps from line to line.
 std::string_view Joined(std::string& line, std::initializer_list<std::string_view> texts) {
   line.clear();
   for (std::string_view text : texts) line += text;
@@ -69,8 +69,7 @@ std::string_view Joined(std::string& line, std::initializer_list<std::string_vie
 }
 
 // Every field with its stored length: the columns do not line up from record to record.
-void WriteListLines(dosfile::TextFile& list, const phonefile::PhoneRecord& record) {
-  static std::string line;
+void WriteListLines(dosfile::TextFile& list, const phonefile::PhoneRecord& record, std::string& line) {
   list.WriteLine(Joined(line, {record.FirstName.View(), " ", record.LastName.View()}));
   list.WriteLine(Joined(line, {record.Street.View(), "    ", record.City.View(), "    ", record.State.View(), "   ",
                                record.ZipCode.View()}));
@@ -87,9 +86,10 @@ void WriteListFile(std::string_view scratchFile, std::string_view listFile) {
   phonefile::OpenOrFail(scratch);
   dosfile::TextFile list(listFile);
   list.Create();
+  std::string line;
   while (!scratch.AtEnd()) {
     scratch.ReadRecord();
-    WriteListLines(list, phonefile::RecordBuffer());
+    WriteListLines(list, phonefile::RecordBuffer(), line);
   }
   list.Close();
   scratch.Close();
