@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,9 @@ namespace dosfile {
 namespace {
 
 constexpr std::size_t TextBufferSize = 64 * 1024;
+// Records read ahead at most, about 80 KB of phone records: large enough that a file read
+// front to back costs few system calls, small enough that a short read costs little.
+constexpr std::size_t MostAheadRecords = 256;
 constexpr mode_t NewFileMode = 0666;
 
 fileseam::FailureCheck failureCheck = nullptr;
@@ -99,6 +103,7 @@ RecordFile::~RecordFile() {
 bool RecordFile::Open() {
   if (IsOpen()) ::close(fd_);
   fd_ = -1;
+  ForgetReadAhead();
   if (InjectedFailure()) {
     lastError_ = errno;
     return false;
@@ -111,6 +116,7 @@ bool RecordFile::Open() {
 void RecordFile::Create() {
   if (IsOpen()) ::close(fd_);
   fd_ = -1;
+  ForgetReadAhead();
   if (InjectedFailure()) Fail("Create", runtime::WriteFailed);
   fd_ = OpenFile(name_, O_RDWR | O_CREAT | O_TRUNC);
   if (fd_ < 0) Fail("Create", runtime::WriteFailed);
@@ -128,23 +134,49 @@ void RecordFile::Seek(std::int64_t index) {
     errno = EINVAL;
     Fail("Seek", runtime::ReadFailed);
   }
+  ForgetReadAhead();  // after a jump the next read is likely to be a single record
   if (::lseek(fd_, static_cast<off_t>(index * size), SEEK_SET) < 0) Fail("Seek", runtime::ReadFailed);
 }
 
 void RecordFile::Read(void* record) {
   BeginOperation("Read", runtime::ReadFailed);
-  const ssize_t got = ReadUpTo(fd_, static_cast<char*>(record), recordSize_);
-  if (got < 0) Fail("Read", runtime::ReadFailed);
-  if (static_cast<std::size_t>(got) < recordSize_) runtime::RunTimeError(runtime::ReadFailed, "Read", name_);
+  if (!HasReadAhead()) ReadAhead();
+  std::memcpy(record, ahead_.data() + aheadPosition_, recordSize_);
+  aheadPosition_ += recordSize_;
 }
 
-void RecordFile::Write(const void* record) {
+std::int64_t RecordFile::ReadAt(std::int64_t index, void* records, std::int64_t count) {
+  BeginOperation("Read", runtime::ReadFailed);
+  const auto size = static_cast<std::int64_t>(recordSize_);
+  if (index < 0 || count < 0 || index > std::numeric_limits<off_t>::max() / size - count) {
+    errno = EINVAL;
+    Fail("Read", runtime::ReadFailed);
+  }
+  auto* bytes = static_cast<char*>(records);
+  const auto start = static_cast<off_t>(index * size);
+  const auto wanted = static_cast<std::size_t>(count * size);
+  std::size_t done = 0;
+  while (done < wanted) {
+    const ssize_t got = ::pread(fd_, bytes + done, wanted - done, start + static_cast<off_t>(done));
+    if (got < 0) Fail("Read", runtime::ReadFailed);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<std::int64_t>(done / recordSize_);
+}
+
+void RecordFile::Write(const void* record) { WriteMany(record, 1); }
+
+void RecordFile::WriteMany(const void* records, std::int64_t count) {
   BeginOperation("Write", runtime::WriteFailed);
-  if (!WriteAll(fd_, static_cast<const char*>(record), recordSize_)) Fail("Write", runtime::WriteFailed);
+  DropReadAhead();
+  const std::size_t bytes = static_cast<std::size_t>(count) * recordSize_;
+  if (!WriteAll(fd_, static_cast<const char*>(records), bytes)) Fail("Write", runtime::WriteFailed);
 }
 
 bool RecordFile::Eof() {
   BeginOperation("Eof", runtime::ReadFailed);
+  if (HasReadAhead()) return false;
   const off_t position = ::lseek(fd_, 0, SEEK_CUR);
   if (position < 0) Fail("Eof", runtime::ReadFailed);
   return position >= LengthInBytes("Eof");
@@ -159,6 +191,7 @@ void RecordFile::Close() {
   BeginOperation("Close", runtime::WriteFailed);
   const int result = ::close(fd_);
   fd_ = -1;
+  ForgetReadAhead();
   if (result != 0) Fail("Close", runtime::WriteFailed);
 }
 
@@ -169,6 +202,36 @@ void RecordFile::BeginOperation(std::string_view operation, int diskErrorNumber)
 
 void RecordFile::Fail(std::string_view operation, int diskErrorNumber) const {
   dosfile::Fail(operation, name_, diskErrorNumber);
+}
+
+// Reads as many whole records as are asked for this time; a fragment shorter than a
+// record is left unread, so that the read that reaches it fails.
+void RecordFile::ReadAhead() {
+  ahead_.resize(nextAheadRecords_ * recordSize_);
+  aheadPosition_ = 0;
+  const ssize_t got = ReadUpTo(fd_, ahead_.data(), ahead_.size());
+  if (got < 0) {
+    ahead_.clear();
+    Fail("Read", runtime::ReadFailed);
+  }
+  const std::size_t whole = static_cast<std::size_t>(got) / recordSize_ * recordSize_;
+  const auto fragment = static_cast<off_t>(static_cast<std::size_t>(got) - whole);
+  ahead_.resize(whole);
+  if (fragment > 0 && ::lseek(fd_, -fragment, SEEK_CUR) < 0) Fail("Read", runtime::ReadFailed);
+  if (whole == 0) runtime::RunTimeError(runtime::ReadFailed, "Read", name_);
+  nextAheadRecords_ = std::min(nextAheadRecords_ * 2, MostAheadRecords);
+}
+
+void RecordFile::ForgetReadAhead() {
+  ahead_.clear();
+  aheadPosition_ = 0;
+  nextAheadRecords_ = 1;
+}
+
+void RecordFile::DropReadAhead() {
+  const auto unread = static_cast<off_t>(ahead_.size() - aheadPosition_);
+  ForgetReadAhead();
+  if (unread > 0 && ::lseek(fd_, -unread, SEEK_CUR) < 0) Fail("Seek", runtime::ReadFailed);
 }
 
 std::int64_t RecordFile::LengthInBytes(std::string_view operation) const {

@@ -73,6 +73,11 @@ TEST_F(ResortTest, SortingWindowBlinks) {
   EXPECT_EQ(during[video::CellOffset(33, 14) + 1], 0x9E);
 }
 
+TEST_F(ResortTest, TheSortingWindowIsShownBeforeTheWorkStarts) {
+  records::WritePhoneBook({"A"});
+  EXPECT_EQ(ShownWhenWorkBegan(33, 14, 'S', [&] { Resort(); }), 1);
+}
+
 TEST_F(ResortTest, TrailingFragmentStopsWithError100) {
   records::WritePhoneBook({"B", "A"});
   const std::string before = support::ReadFile(std::string(phonefile::DataFileName));
