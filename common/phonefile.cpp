@@ -60,13 +60,26 @@ void DataFile::Seek(RecordNumber k) { file_.Seek(std::int64_t{k} - 1); }
 
 void DataFile::ReadRecord() { file_.Read(&recordBuffer); }
 
+RecordNumber DataFile::ReadRecordsAt(RecordNumber k, PhoneRecord* into, RecordNumber count) {
+  return static_cast<RecordNumber>(file_.ReadAt(std::int64_t{k} - 1, into, count));
+}
+
 void DataFile::WriteRecord() { file_.Write(&recordBuffer); }
+
+void DataFile::WriteRecords(const PhoneRecord* records, std::size_t count) {
+  file_.WriteMany(records, static_cast<std::int64_t>(count));
+}
 
 bool DataFile::AtEnd() { return file_.Eof(); }
 
 void DataFile::Commit() { file_.Commit(); }
 
 void DataFile::Close() { file_.Close(); }
+
+void OpenOrFail(DataFile& file) {
+  if (file.Open()) return;
+  runtime::RunTimeError(runtime::ErrorNumberFor(file.LastError(), runtime::FileNotFound), "Open", file.Name());
+}
 
 // ---- LastNames ----
 

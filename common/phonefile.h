@@ -101,8 +101,13 @@ class DataFile {
   void Seek(RecordNumber k);
   // Reads the record at the position into the record buffer and moves on by one.
   void ReadRecord();
+  // Reads up to count records from record k on into `into` without moving the position;
+  // returns the number of records that were there.
+  RecordNumber ReadRecordsAt(RecordNumber k, PhoneRecord* into, RecordNumber count);
   // Writes the record buffer at the position and moves on by one.
   void WriteRecord();
+  // Writes count records at the position in one step and moves on by count.
+  void WriteRecords(const PhoneRecord* records, std::size_t count);
   bool AtEnd();
   void Commit();
   void Close();
@@ -126,6 +131,10 @@ class LastNames {
  private:
   dosfile::FileView file_{DataFileName};
 };
+
+// Opens a file whose open the program does not test: a failure ends the program with the
+// run time's error report.
+void OpenOrFail(DataFile& file);
 
 // Before every action of recedit and recview: creates a missing data or index file empty
 // and opens the colour file for the rest of the run; without a colour file the

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,9 @@ namespace dosfile {
 namespace {
 
 constexpr std::size_t TextBufferSize = 64 * 1024;
+// Records read ahead at most, about 80 KB of phone records: large enough that a file read
+// front to back costs few system calls, small enough that a short read costs little.
+constexpr std::size_t MostAheadRecords = 256;
 constexpr mode_t NewFileMode = 0666;
 
 fileseam::FailureCheck failureCheck = nullptr;
@@ -39,18 +43,16 @@ bool InjectedInterrupt() {
 
 // A signal (a terminal resize, say) can interrupt a read or write before it moves a byte,
 // on a network file system above all: the call is simply made again.
-ssize_t ReadRetrying(int fd, char* bytes, std::size_t count) {
+template <typename SystemCall>
+ssize_t RetryingInterrupted(SystemCall call) {
   for (;;) {
-    const ssize_t got = InjectedInterrupt() ? -1 : ::read(fd, bytes, count);
-    if (got >= 0 || errno != EINTR) return got;
+    const ssize_t moved = InjectedInterrupt() ? -1 : call();
+    if (moved >= 0 || errno != EINTR) return moved;
   }
 }
 
-ssize_t WriteRetrying(int fd, const char* bytes, std::size_t count) {
-  for (;;) {
-    const ssize_t written = InjectedInterrupt() ? -1 : ::write(fd, bytes, count);
-    if (written >= 0 || errno != EINTR) return written;
-  }
+ssize_t ReadRetrying(int fd, char* bytes, std::size_t count) {
+  return RetryingInterrupted([&] { return ::read(fd, bytes, count); });
 }
 
 // On Linux the descriptor is gone even when close reports EINTR, so that counts as done:
@@ -83,7 +85,7 @@ int OpenFile(const std::string& name, int flags) {
 // False when the operating system failed; a disk that takes no byte is full.
 bool WriteAll(int fd, const char* bytes, std::size_t count) {
   while (count > 0) {
-    const ssize_t written = WriteRetrying(fd, bytes, count);
+    const ssize_t written = RetryingInterrupted([&] { return ::write(fd, bytes, count); });
     if (written < 0) return false;
     if (written == 0) {
       errno = ENOSPC;
@@ -136,6 +138,7 @@ bool RecordFile::OpenForReading() { return OpenWith(O_RDONLY); }
 bool RecordFile::OpenWith(int flags) {
   if (IsOpen()) ::close(fd_);
   fd_ = -1;
+  ForgetReadAhead();
   if (InjectedFailure()) {
     lastError_ = errno;
     return false;
@@ -148,6 +151,7 @@ bool RecordFile::OpenWith(int flags) {
 void RecordFile::Create() {
   if (IsOpen()) ::close(fd_);
   fd_ = -1;
+  ForgetReadAhead();
   if (InjectedFailure()) Fail("Create", runtime::WriteFailed);
   fd_ = OpenFile(name_, O_RDWR | O_CREAT | O_TRUNC);
   if (fd_ < 0) Fail("Create", runtime::WriteFailed);
@@ -165,23 +169,50 @@ void RecordFile::Seek(std::int64_t index) {
     errno = EINVAL;
     Fail("Seek", runtime::ReadFailed);
   }
+  ForgetReadAhead();  // after a jump the next read is likely to be a single record
   if (::lseek(fd_, static_cast<off_t>(index * size), SEEK_SET) < 0) Fail("Seek", runtime::ReadFailed);
 }
 
 void RecordFile::Read(void* record) {
   BeginOperation("Read", runtime::ReadFailed);
-  const ssize_t got = ReadUpTo(fd_, static_cast<char*>(record), recordSize_);
-  if (got < 0) Fail("Read", runtime::ReadFailed);
-  if (static_cast<std::size_t>(got) < recordSize_) runtime::RunTimeError(runtime::ReadFailed, "Read", name_);
+  if (!HasReadAhead()) ReadAhead();
+  std::memcpy(record, ahead_.data() + aheadPosition_, recordSize_);
+  aheadPosition_ += recordSize_;
 }
 
-void RecordFile::Write(const void* record) {
+std::int64_t RecordFile::ReadAt(std::int64_t index, void* records, std::int64_t count) {
+  BeginOperation("Read", runtime::ReadFailed);
+  const auto size = static_cast<std::int64_t>(recordSize_);
+  if (index < 0 || count < 0 || index > std::numeric_limits<off_t>::max() / size - count) {
+    errno = EINVAL;
+    Fail("Read", runtime::ReadFailed);
+  }
+  auto* bytes = static_cast<char*>(records);
+  const auto start = static_cast<off_t>(index * size);
+  const auto wanted = static_cast<std::size_t>(count * size);
+  std::size_t done = 0;
+  while (done < wanted) {
+    const ssize_t got = RetryingInterrupted(
+        [&] { return ::pread(fd_, bytes + done, wanted - done, start + static_cast<off_t>(done)); });
+    if (got < 0) Fail("Read", runtime::ReadFailed);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<std::int64_t>(done / recordSize_);
+}
+
+void RecordFile::Write(const void* record) { WriteMany(record, 1); }
+
+void RecordFile::WriteMany(const void* records, std::int64_t count) {
   BeginOperation("Write", runtime::WriteFailed);
-  if (!WriteAll(fd_, static_cast<const char*>(record), recordSize_)) Fail("Write", runtime::WriteFailed);
+  DropReadAhead();
+  const std::size_t bytes = static_cast<std::size_t>(count) * recordSize_;
+  if (!WriteAll(fd_, static_cast<const char*>(records), bytes)) Fail("Write", runtime::WriteFailed);
 }
 
 bool RecordFile::Eof() {
   BeginOperation("Eof", runtime::ReadFailed);
+  if (HasReadAhead()) return false;
   const off_t position = ::lseek(fd_, 0, SEEK_CUR);
   if (position < 0) Fail("Eof", runtime::ReadFailed);
   return position >= LengthInBytes("Eof");
@@ -196,6 +227,7 @@ void RecordFile::Close() {
   BeginOperation("Close", runtime::WriteFailed);
   const bool closed = CloseDescriptor(fd_);
   fd_ = -1;
+  ForgetReadAhead();
   if (!closed) Fail("Close", runtime::WriteFailed);
 }
 
@@ -206,6 +238,36 @@ void RecordFile::BeginOperation(std::string_view operation, int diskErrorNumber)
 
 void RecordFile::Fail(std::string_view operation, int diskErrorNumber) const {
   dosfile::Fail(operation, name_, diskErrorNumber);
+}
+
+// Reads as many whole records as are asked for this time; a fragment shorter than a
+// record is left unread, so that the read that reaches it fails.
+void RecordFile::ReadAhead() {
+  ahead_.resize(nextAheadRecords_ * recordSize_);
+  aheadPosition_ = 0;
+  const ssize_t got = ReadUpTo(fd_, ahead_.data(), ahead_.size());
+  if (got < 0) {
+    ahead_.clear();
+    Fail("Read", runtime::ReadFailed);
+  }
+  const std::size_t whole = static_cast<std::size_t>(got) / recordSize_ * recordSize_;
+  const auto fragment = static_cast<off_t>(static_cast<std::size_t>(got) - whole);
+  ahead_.resize(whole);
+  if (fragment > 0 && ::lseek(fd_, -fragment, SEEK_CUR) < 0) Fail("Read", runtime::ReadFailed);
+  if (whole == 0) runtime::RunTimeError(runtime::ReadFailed, "Read", name_);
+  nextAheadRecords_ = std::min(nextAheadRecords_ * 2, MostAheadRecords);
+}
+
+void RecordFile::ForgetReadAhead() {
+  ahead_.clear();
+  aheadPosition_ = 0;
+  nextAheadRecords_ = 1;
+}
+
+void RecordFile::DropReadAhead() {
+  const auto unread = static_cast<off_t>(ahead_.size() - aheadPosition_);
+  ForgetReadAhead();
+  if (unread > 0 && ::lseek(fd_, -unread, SEEK_CUR) < 0) Fail("Seek", runtime::ReadFailed);
 }
 
 std::int64_t RecordFile::LengthInBytes(std::string_view operation) const {

@@ -40,10 +40,17 @@ class RecordFile {
   // 0-based; a position beyond the end is allowed, the next read fails.
   void Seek(std::int64_t index);
   // Reads the record at the position and moves on by one; at or beyond the end, or
-  // when less than a whole record is left, the read fails with error 100.
+  // when less than a whole record is left, the read fails with error 100. Reading on from
+  // record to record fetches the following records ahead, so a file read front to back
+  // costs few system calls.
   void Read(void* record);
+  // Reads up to count records from index (0-based) on without moving the position; returns
+  // the number of whole records that were there.
+  std::int64_t ReadAt(std::int64_t index, void* records, std::int64_t count);
   // Writes at the position (overwriting, or appending at the end) and moves on by one.
   void Write(const void* record);
+  // Writes count records at the position in one step and moves on by count.
+  void WriteMany(const void* records, std::int64_t count);
   // True when the position is at or beyond the end of the file in bytes.
   bool Eof();
   // Makes what was written durable, so that a later rename of the file is too.
@@ -58,11 +65,19 @@ class RecordFile {
   void BeginOperation(std::string_view operation, int diskErrorNumber) const;
   [[noreturn]] void Fail(std::string_view operation, int diskErrorNumber) const;
   std::int64_t LengthInBytes(std::string_view operation) const;
+  bool HasReadAhead() const { return aheadPosition_ < ahead_.size(); }
+  void ReadAhead();
+  void ForgetReadAhead();
+  // Puts the file position back where the reader stands, before the records read ahead.
+  void DropReadAhead();
 
   std::string name_;
   std::size_t recordSize_;
   int fd_ = -1;
   int lastError_ = 0;
+  std::vector<char> ahead_;          // whole records read ahead of the position
+  std::size_t aheadPosition_ = 0;    // the next unread byte of ahead_
+  std::size_t nextAheadRecords_ = 1;  // doubles while the file is read on from record to record
 };
 
 // A text file of lines that end with carriage return and line feed, read or written from

@@ -16,12 +16,6 @@ namespace {
 
 using namespace pccolour;
 
-// Opens a file the program does not test the open of: a failure is the run time's report.
-void OpenOrFail(phonefile::DataFile& file) {
-  if (file.Open()) return;
-  runtime::RunTimeError(runtime::ErrorNumberFor(file.LastError(), runtime::FileNotFound), "Open", file.Name());
-}
-
 bool CanOpen(std::string_view name) {
   phonefile::DataFile file(name);
   return file.Open();
@@ -29,37 +23,7 @@ bool CanOpen(std::string_view name) {
 
 // "0" and the last name: only its first fourteen characters take part in the order.
 sorttable::SortKey LastNameKey(const phonefile::PhoneRecord& record) {
-  sorttable::SortKey key;
-  key.Assign("0" + record.LastName.Text());
-  return key;
-}
-
-sorttable::SortTable ReadKeys() {
-  phonefile::DataFile data;
-  OpenOrFail(data);
-  sorttable::SortTable table;
-  for (phonefile::RecordNumber k = 1; !data.AtEnd(); ++k) {
-    data.ReadRecord();
-    table.push_back({LastNameKey(phonefile::RecordBuffer()), k});
-  }
-  data.Close();
-  return table;
-}
-
-// Writes the records in table order to the scratch file, durable before it replaces anything.
-void WriteScratchFile(const sorttable::SortTable& table) {
-  phonefile::DataFile data;
-  OpenOrFail(data);
-  phonefile::DataFile scratch(phonefile::TempFileName);
-  scratch.Create();
-  for (const sorttable::SortEntry& entry : table) {
-    data.Seek(entry.record);
-    data.ReadRecord();
-    scratch.WriteRecord();
-  }
-  scratch.Commit();
-  scratch.Close();
-  data.Close();
+  return sorttable::JoinedKey("0", record.LastName.View());
 }
 
 void ShowCompletedWindow() {
@@ -85,9 +49,10 @@ void ReplaceDataFile() {
 
 void ResortByLastName() {
   dialogs::ShowBusyWindow(Blue, "Sorting files");
-  sorttable::SortTable table = ReadKeys();
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameKey);
   sorttable::ExchangeSort(table);
-  WriteScratchFile(table);
+  // Durable before it replaces anything.
+  sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced);
   ReplaceDataFile();
   timer::Delay(100);
   indexfile::RebuildIndex();

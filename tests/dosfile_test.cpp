@@ -101,6 +101,43 @@ TEST_F(DosFileTest, ReadingAtOrBeyondTheEndOrOfAFragmentFailsWith100) {
   }
 }
 
+// Reading on from record to record fetches records ahead; the position the program sees
+// stays the record after the last one read.
+TEST_F(DosFileTest, ReadingOnKeepsThePositionWhereTheReaderStands) {
+  WriteFile("F.DAT", "AAAABBBBCCCCDDDDEEEEFF");  // five records and a fragment
+  dosfile::RecordFile file("F.DAT", 4);
+  ASSERT_TRUE(file.Open());
+  EXPECT_EQ(ReadRecordText(file, 4), "AAAA");
+  EXPECT_EQ(ReadRecordText(file, 4), "BBBB");
+  file.Write("cccc");
+  EXPECT_EQ(ReadRecordText(file, 4), "DDDD");
+  EXPECT_EQ(ReadRecordText(file, 4), "EEEE");
+  EXPECT_FALSE(file.Eof()) << "the fragment is left";
+  EXPECT_EQ(ReportOf([&] { ReadRecordText(file, 4); }), "Runtime error 100 at Read F.DAT");
+  file.Close();
+  EXPECT_EQ(ReadFile("F.DAT"), "AAAABBBBccccDDDDEEEEFF");
+
+  ASSERT_TRUE(file.Open());
+  std::string three(12, '.');
+  EXPECT_EQ(file.ReadAt(3, three.data(), 3), 2) << "whole records only";
+  EXPECT_EQ(three.substr(0, 8), "DDDDEEEE");
+  EXPECT_EQ(ReadRecordText(file, 4), "AAAA") << "ReadAt leaves the position";
+  file.WriteMany("bbbbCCCC", 2);
+  file.Close();
+  EXPECT_EQ(ReadFile("F.DAT"), "AAAAbbbbCCCCDDDDEEEEFF");
+}
+
+TEST_F(DosFileTest, AThousandRecordsReadFrontToBack) {
+  std::string bytes;
+  for (int k = 0; k < 1000; ++k) bytes += std::to_string(1000 + k);
+  WriteFile("F.DAT", bytes);
+  dosfile::RecordFile file("F.DAT", 4);
+  ASSERT_TRUE(file.Open());
+  std::string read;
+  while (!file.Eof()) read += ReadRecordText(file, 4);
+  EXPECT_EQ(read, bytes);
+}
+
 TEST_F(DosFileTest, OpenReportsWhyAFileCannotBeOpened) {
   dosfile::RecordFile missing("NONE.DAT", 304);
   EXPECT_FALSE(missing.Open());
@@ -231,6 +268,9 @@ TEST_F(DosFileTest, ReadsWritesAndClosesRideOutSignals) {
   file.Commit();
   file.Seek(1);
   EXPECT_EQ(ReadRecordText(file, 4), "BBBB");
+  std::string records(8, '\0');
+  EXPECT_EQ(file.ReadAt(1, records.data(), 2), 2);
+  EXPECT_EQ(records, "BBBBCCCC");
   for (int k = 0; k < 2; ++k) {
     file.Close();
     ASSERT_TRUE(file.Open());

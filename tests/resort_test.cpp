@@ -85,6 +85,11 @@ TEST_F(ResortTest, SignalsDuringTheSortChangeNothing) {
   EXPECT_EQ(records::IndexLines(), records::IndexFor({"Adams", "Jones", "Smith"}));
 }
 
+TEST_F(ResortTest, TheSortingWindowIsShownBeforeTheWorkStarts) {
+  records::WritePhoneBook({"A"});
+  EXPECT_EQ(ShownWhenWorkBegan(33, 14, 'S', [&] { Resort(); }), 1);
+}
+
 TEST_F(ResortTest, TrailingFragmentStopsWithError100) {
   records::WritePhoneBook({"B", "A"});
   const std::string before = support::ReadFile(std::string(phonefile::DataFileName));

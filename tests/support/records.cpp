@@ -54,8 +54,9 @@ std::vector<std::string> LastNamesInDataFile() {
   return names;
 }
 
-std::vector<std::string> IndexLines() {
-  const std::string bytes = support::ReadFile(std::string(phonefile::IndexFileName));
+std::vector<std::string> IndexLines() { return TextLines(support::ReadFile(std::string(phonefile::IndexFileName))); }
+
+std::vector<std::string> TextLines(const std::string& bytes) {
   std::vector<std::string> lines;
   for (std::size_t start = 0; start < bytes.size();) {
     const std::size_t end = bytes.find("\r\n", start);
