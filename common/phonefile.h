@@ -117,6 +117,21 @@ class DataFile {
   dosfile::RecordFile file_;
 };
 
+// The last names of the data file's whole records, read where the file lies mapped in
+// memory: a pass over a large phone book without copying its records. The record buffer
+// is left alone.
+class LastNames {
+ public:
+  // Opens the data file for reading; false when it cannot be opened.
+  bool Open();
+  RecordNumber Count() const;
+  // The last name of record k (1 to Count) as stored, at most its field's 20 characters.
+  std::string_view Of(RecordNumber k) const;
+
+ private:
+  dosfile::FileView file_{DataFileName};
+};
+
 // Opens a file whose open the program does not test: a failure ends the program with the
 // run time's error report.
 void OpenOrFail(DataFile& file);

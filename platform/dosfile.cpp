@@ -1,6 +1,8 @@
 #include "platform/dosfile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,12 +25,41 @@ constexpr std::size_t MostAheadRecords = 256;
 constexpr mode_t NewFileMode = 0666;
 
 fileseam::FailureCheck failureCheck = nullptr;
+fileseam::InterruptCheck interruptCheck = nullptr;
 
 // True when a test made this operation fail; errno is then set as a disk failure.
 bool InjectedFailure() {
   if (failureCheck == nullptr || !failureCheck()) return false;
   errno = EIO;
   return true;
+}
+
+// True when a test made a signal interrupt this system call; errno is then EINTR.
+bool InjectedInterrupt() {
+  if (interruptCheck == nullptr || !interruptCheck()) return false;
+  errno = EINTR;
+  return true;
+}
+
+// A signal (a terminal resize, say) can interrupt a read or write before it moves a byte,
+// on a network file system above all: the call is simply made again.
+template <typename SystemCall>
+ssize_t RetryingInterrupted(SystemCall call) {
+  for (;;) {
+    const ssize_t moved = InjectedInterrupt() ? -1 : call();
+    if (moved >= 0 || errno != EINTR) return moved;
+  }
+}
+
+ssize_t ReadRetrying(int fd, char* bytes, std::size_t count) {
+  return RetryingInterrupted([&] { return ::read(fd, bytes, count); });
+}
+
+// On Linux the descriptor is gone even when close reports EINTR, so that counts as done:
+// closing it again could close a file opened since under the same number.
+bool CloseDescriptor(int fd) {
+  const bool closed = ::close(fd) == 0 && !InjectedInterrupt();
+  return closed || errno == EINTR;
 }
 
 // Ends the program with the run-time error for errno; a disk failure that has no number
@@ -54,7 +85,7 @@ int OpenFile(const std::string& name, int flags) {
 // False when the operating system failed; a disk that takes no byte is full.
 bool WriteAll(int fd, const char* bytes, std::size_t count) {
   while (count > 0) {
-    const ssize_t written = ::write(fd, bytes, count);
+    const ssize_t written = RetryingInterrupted([&] { return ::write(fd, bytes, count); });
     if (written < 0) return false;
     if (written == 0) {
       errno = ENOSPC;
@@ -70,7 +101,7 @@ bool WriteAll(int fd, const char* bytes, std::size_t count) {
 ssize_t ReadUpTo(int fd, char* bytes, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t got = ::read(fd, bytes + done, count - done);
+    const ssize_t got = ReadRetrying(fd, bytes + done, count - done);
     if (got < 0) return -1;
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -100,7 +131,11 @@ RecordFile::~RecordFile() {
   if (IsOpen()) ::close(fd_);
 }
 
-bool RecordFile::Open() {
+bool RecordFile::Open() { return OpenWith(O_RDWR); }
+
+bool RecordFile::OpenForReading() { return OpenWith(O_RDONLY); }
+
+bool RecordFile::OpenWith(int flags) {
   if (IsOpen()) ::close(fd_);
   fd_ = -1;
   ForgetReadAhead();
@@ -108,7 +143,7 @@ bool RecordFile::Open() {
     lastError_ = errno;
     return false;
   }
-  fd_ = OpenFile(name_, O_RDWR);
+  fd_ = OpenFile(name_, flags);
   if (fd_ < 0) lastError_ = errno;
   return IsOpen();
 }
@@ -157,7 +192,8 @@ std::int64_t RecordFile::ReadAt(std::int64_t index, void* records, std::int64_t 
   const auto wanted = static_cast<std::size_t>(count * size);
   std::size_t done = 0;
   while (done < wanted) {
-    const ssize_t got = ::pread(fd_, bytes + done, wanted - done, start + static_cast<off_t>(done));
+    const ssize_t got = RetryingInterrupted(
+        [&] { return ::pread(fd_, bytes + done, wanted - done, start + static_cast<off_t>(done)); });
     if (got < 0) Fail("Read", runtime::ReadFailed);
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -189,10 +225,10 @@ void RecordFile::Commit() {
 
 void RecordFile::Close() {
   BeginOperation("Close", runtime::WriteFailed);
-  const int result = ::close(fd_);
+  const bool closed = CloseDescriptor(fd_);
   fd_ = -1;
   ForgetReadAhead();
-  if (result != 0) Fail("Close", runtime::WriteFailed);
+  if (!closed) Fail("Close", runtime::WriteFailed);
 }
 
 void RecordFile::BeginOperation(std::string_view operation, int diskErrorNumber) const {
@@ -310,12 +346,12 @@ void TextFile::Close() {
   const int diskErrorNumber = mode_ == Mode::Writing ? runtime::WriteFailed : runtime::ReadFailed;
   BeginOperation("Close", IsOpen(), diskErrorNumber);
   if (mode_ == Mode::Writing) WriteBuffer("Close");
-  const int result = ::close(fd_);
+  const bool closed = CloseDescriptor(fd_);
   fd_ = -1;
   mode_ = Mode::Closed;
   buffer_.clear();
   readPosition_ = 0;
-  if (result != 0) Fail("Close", diskErrorNumber);
+  if (!closed) Fail("Close", diskErrorNumber);
 }
 
 void TextFile::BeginOperation(std::string_view operation, bool usable, int diskErrorNumber) const {
@@ -329,7 +365,7 @@ void TextFile::Fail(std::string_view operation, int diskErrorNumber) const {
 
 bool TextFile::FillBuffer() {
   buffer_.resize(TextBufferSize);
-  const ssize_t got = ::read(fd_, buffer_.data(), TextBufferSize);
+  const ssize_t got = ReadRetrying(fd_, buffer_.data(), TextBufferSize);
   if (got < 0) Fail("ReadLine", runtime::ReadFailed);
   buffer_.resize(static_cast<std::size_t>(got));
   readPosition_ = 0;
@@ -351,6 +387,44 @@ void TextFile::Release() {
   mode_ = Mode::Closed;
   buffer_.clear();
   readPosition_ = 0;
+}
+
+// ---- FileView ----
+
+FileView::FileView(std::string_view name) : name_(name) {}
+
+FileView::~FileView() { Release(); }
+
+bool FileView::Open() {
+  Release();
+  if (InjectedFailure()) {
+    lastError_ = errno;
+    return false;
+  }
+  const int fd = OpenFile(name_, O_RDONLY);
+  struct stat status {};
+  if (fd < 0 || ::fstat(fd, &status) != 0) {
+    lastError_ = errno;
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  const auto size = static_cast<std::size_t>(status.st_size);
+  void* mapped = size == 0 ? nullptr : ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+  const int mapError = errno;
+  ::close(fd);  // the mapping keeps the file
+  if (mapped == MAP_FAILED) {
+    lastError_ = mapError;
+    return false;
+  }
+  bytes_ = static_cast<const char*>(mapped);
+  size_ = size;
+  return true;
+}
+
+void FileView::Release() {
+  if (bytes_ != nullptr) ::munmap(const_cast<char*>(bytes_), size_);
+  bytes_ = nullptr;
+  size_ = 0;
 }
 
 // ---- Directory entries ----
@@ -378,10 +452,49 @@ void Rename(std::string_view from, std::string_view to) {
   if (!SyncCurrentDirectory()) Fail("Rename", from, runtime::WriteFailed);
 }
 
+void EraseIfPresent(std::string_view name) {
+  const std::string path(name);
+  ::unlink(path.c_str());
+}
+
+// ---- DirectoryLock ----
+
+DirectoryLock::~DirectoryLock() { Unlock(); }
+
+bool DirectoryLock::TryLock() {
+  Unlock();
+  if (InjectedFailure()) Fail("Lock", ".", runtime::ReadFailed);
+  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail("Lock", ".", runtime::ReadFailed);
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    fd_ = fd;
+    return true;
+  }
+  const int lockError = errno;
+  ::close(fd);
+  errno = lockError;
+  if (lockError == EWOULDBLOCK) return false;
+  Fail("Lock", ".", runtime::ReadFailed);
+}
+
+void DirectoryLock::Unlock() {
+  if (IsLocked()) ::close(fd_);  // closing the last descriptor gives the lock back
+  fd_ = -1;
+}
+
+bool DirectoryLock::CoversCurrentDirectory() const {
+  struct stat locked {};
+  struct stat current {};
+  if (!IsLocked() || ::fstat(fd_, &locked) != 0 || ::stat(".", &current) != 0) return false;
+  return locked.st_dev == current.st_dev && locked.st_ino == current.st_ino;
+}
+
 }  // namespace dosfile
 
 namespace fileseam {
 
 void SetFailureCheck(FailureCheck check) { dosfile::failureCheck = check; }
+
+void SetInterruptCheck(InterruptCheck check) { dosfile::interruptCheck = check; }
 
 }  // namespace fileseam

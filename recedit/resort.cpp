@@ -14,9 +14,6 @@
 namespace recedit {
 namespace {
 
-// The new index is written here first and renamed over the old one when it is complete.
-constexpr std::string_view IndexScratchName = "IDXTEMP.$$$";
-
 using namespace pccolour;
 
 bool CanOpen(std::string_view name) {
@@ -50,21 +47,6 @@ void ReplaceDataFile() {
   dosfile::Rename(phonefile::TempFileName, phonefile::DataFileName);
 }
 
-void RebuildIndex() {
-  phonefile::DataFile data;
-  if (!data.Open()) dialogs::CriticalErrorBox();
-  dosfile::TextFile index(IndexScratchName);
-  index.Create();
-  for (phonefile::RecordNumber k = 1; !data.AtEnd(); ++k) {
-    data.ReadRecord();
-    index.WriteLine(indexfile::IndexLine(k, phonefile::RecordBuffer().LastName.View()));
-  }
-  data.Close();
-  index.Commit();
-  index.Close();
-  dosfile::Rename(IndexScratchName, phonefile::IndexFileName);
-}
-
 void ResortByLastName() {
   dialogs::ShowBusyWindow(Blue, "Sorting files");
   sorttable::SortTable table = sorttable::ReadKeys(LastNameKey);
@@ -73,7 +55,7 @@ void ResortByLastName() {
   sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced);
   ReplaceDataFile();
   timer::Delay(100);
-  RebuildIndex();
+  indexfile::RebuildIndex();
   ShowCompletedWindow();
   keyboard::ReadKey();
   windows::FillArea(1, 1, 80, 24, Green, Black, 0);

@@ -1,5 +1,8 @@
 #include "tests/support/records.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <fstream>
 
 #include "common/indexfile.h"
@@ -73,6 +76,17 @@ std::vector<std::string> IndexFor(const std::vector<std::string>& lastNames) {
     lines.push_back(indexfile::IndexLine(static_cast<phonefile::RecordNumber>(lines.size() + 1), name));
   }
   return lines;
+}
+
+void ExpectLookupsFind(const std::vector<std::string>& lastNames) {
+  const std::vector<std::string> inFile = LastNamesInDataFile();
+  for (const std::string& name : lastNames) {
+    const auto at = std::find(inFile.begin(), inFile.end(), name);
+    const phonefile::RecordNumber expected =
+        at == inFile.end() ? indexfile::NoMatch : static_cast<phonefile::RecordNumber>(at - inFile.begin() + 1);
+    EXPECT_EQ(indexfile::FindRecord(name), expected) << name;
+  }
+  EXPECT_EQ(IndexLines(), IndexFor(inFile));
 }
 
 }  // namespace records

@@ -24,5 +24,8 @@ std::vector<std::string> IndexLines();
 std::vector<std::string> TextLines(const std::string& bytes);
 // The index lines a re-sort leaves for records with these last names, in this order.
 std::vector<std::string> IndexFor(const std::vector<std::string>& lastNames);
+// Each name looked up finds the first record of the data file with that last name, or
+// nothing when none has it; afterwards the index is in step with the data file.
+void ExpectLookupsFind(const std::vector<std::string>& lastNames);
 
 }  // namespace records

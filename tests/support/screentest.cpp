@@ -125,6 +125,7 @@ int ScreenTest::ShownWhenWorkBegan(int x, int y, char ch, const std::function<vo
 
 void ScreenTest::TearDown() {
   filefaults::FailOperation(0);  // an injected failure never outlives its test
+  filefaults::InterruptEveryOtherCall(false);
   std::filesystem::current_path(previousDirectory);
   std::filesystem::remove_all(directory);
 }
