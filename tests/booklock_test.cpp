@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/dosfile.h"
+#include "recsort/recsort.h"
 #include "tests/support/editor_fixture.h"
 
 namespace {
@@ -37,6 +38,16 @@ TEST_F(BookLockTest, ASecondWriterIsToldThePhoneBookIsInUseAndTouchesNothing) {
   Keys({'x'});
   EXPECT_EQ(Recedit("%D"), 0);
   EXPECT_EQ(RowText(12, 30, 50), "File has No data yet.") << "free again: the files were checked";
+}
+
+TEST_F(BookLockTest, RecsortWaitsForNoWriterEither) {
+  editortest::WriteBook({"Adams", "Brown"});
+  dosfile::DirectoryLock otherProgram;
+  ASSERT_TRUE(otherProgram.TryLock());
+  Keys({'x'});
+  EXPECT_EQ(support::RunAction([] { launch::RunFrame(recsort::Program(), {"%S"}); }), 0);
+  EXPECT_EQ(RowText(12, 19, 61), "The phone book is in use by another program");
+  EXPECT_NE(RowText(1, 31, 49), "S O R T     F I L E") << "the sort menu never opened";
 }
 
 TEST_F(BookLockTest, TheLockIsHeldForTheWholeRun) {
