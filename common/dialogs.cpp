@@ -12,6 +12,7 @@
 #include "platform/keycodes.h"
 #include "platform/pccolours.h"
 #include "platform/runtime.h"
+#include "platform/textscreen.h"
 
 namespace dialogs {
 namespace {
@@ -129,6 +130,7 @@ void ShowBusyWindow(int bg, std::string_view text) {
   console::TextBackground(bg);
   console::TextColor(BlinkingYellow);
   console::WriteAt(33, 14, text);
+  platform::Screen::Get().Show();  // the work that follows keeps the program from showing it
 }
 
 void CriticalErrorBox() { ShowCriticalError(StandardForm); }

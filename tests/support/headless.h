@@ -22,8 +22,10 @@ class Screen final : public platform::TextScreen {
   int KeysLeft() const { return static_cast<int>(keys_.size()); }
   int Bells() const { return bells_; }
   int Releases() const { return releases_; }
+  // The screen as it stood at each time it was sent to the user.
+  const std::vector<video::Memory>& ScreensShown() const { return screensShown_; }
 
-  void Show() override {}
+  void Show() override { screensShown_.push_back(video::Bytes()); }
   int ReadKey() override;
   void Bell() override { ++bells_; }
   void Release() override { ++releases_; }
@@ -31,6 +33,7 @@ class Screen final : public platform::TextScreen {
 
  private:
   std::deque<int> keys_;
+  std::vector<video::Memory> screensShown_;
   int bells_ = 0;
   int releases_ = 0;
 };
