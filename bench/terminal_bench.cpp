@@ -4,6 +4,8 @@
 // runs on a pseudo-terminal of type xterm-256color, 80 x 25; what the device writes is read
 // back and counted.
 #include <curses.h>
+#include <dlfcn.h>
+#include <poll.h>
 #include <pty.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -65,6 +67,14 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t count) {
 extern "C" ssize_t read(int fd, void* buffer, size_t count) {
   if (fd == STDIN_FILENO && !writecount::reported) writecount::ReportFirstFrame();
   return syscall(SYS_read, fd, buffer, count);
+}
+
+// A program may wait for its keyboard before it reads it: a wait without end is that one (a
+// glance for typed-ahead keys does not wait).
+extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
+  if (timeout < 0 && !writecount::reported) writecount::ReportFirstFrame();
+  static const auto realPoll = reinterpret_cast<int (*)(pollfd*, nfds_t, int)>(dlsym(RTLD_NEXT, "poll"));
+  return realPoll(fds, count, timeout);
 }
 
 namespace {

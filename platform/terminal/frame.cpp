@@ -29,6 +29,8 @@ constexpr int ShortestMove = 3;
 constexpr int LongestShift = 3;
 // Cells this close to the cursor are written again rather than jumped over.
 constexpr int ShortestJump = 3;
+// Blanks this many and more are erased together, and the cursor jumps past them.
+constexpr int ShortestErase = 10;
 
 std::string Utf8(char32_t character) {
   std::string bytes;
@@ -197,8 +199,34 @@ void Painter::PaintRow(const video::Memory& memory, bool blink, int y) {
                          (blink != shownBlink_ && (memory[offset + 1] & 0x80) != 0);
     if (!changed) continue;
     if (ClearRestOfRow(memory, blink, x, y)) return;
+    if (const int erased = EraseBlanks(memory, blink, x, y); erased > 0) {
+      x += erased - 1;
+      continue;
+    }
     PaintCell(memory[offset], memory[offset + 1], blink, x, y);
   }
+}
+
+// Whether the terminal clears cells in the look's background: its own background always, any
+// other where it erases in the current colours and nothing right of the picture takes them on.
+bool Painter::ClearsInColour(const palette::Look& look) const {
+  if (look.reverse || look.underline) return false;
+  return look.background < 0 || (controls_.backColourErase && columns_ == video::Columns);
+}
+
+// A long run of blanks of one colour inside a row is erased at once.
+int Painter::EraseBlanks(const video::Memory& memory, bool blink, int x, int y) {
+  const std::uint8_t attr = memory[Offset(x, y) + 1];
+  int length = 0;
+  while (x + length < video::Columns && IsBlank(memory[Offset(x + length, y)]) &&
+         memory[Offset(x + length, y) + 1] == attr) {
+    ++length;
+  }
+  if (controls_.eraseChars.empty() || length < ShortestErase || !ClearsInColour(LookOf(attr, blink))) return 0;
+  MoveTo(x, y);
+  Use(LookOf(attr, blink), false);
+  out_ += Fill(controls_.eraseChars, length);
+  return length;
 }
 
 // A row that ends in blanks of one colour is finished by clearing to its end, where the
@@ -210,9 +238,7 @@ bool Painter::ClearRestOfRow(const video::Memory& memory, bool blink, int x, int
     if (!IsBlank(memory[Offset(rest, y)]) || memory[Offset(rest, y) + 1] != attr) return false;
   }
   const palette::Look look = LookOf(attr, blink);
-  if (look.reverse || look.underline) return false;
-  const bool clearsInColour = look.background < 0 || (controls_.backColourErase && columns_ == video::Columns);
-  if (!clearsInColour) return false;
+  if (!ClearsInColour(look)) return false;
   MoveTo(x, y);
   Use(look, false);
   out_ += controls_.clearToEnd;

@@ -18,6 +18,7 @@ namespace frame {
 struct Controls {
   std::string clear;       // clear the screen, cursor home
   std::string clearToEnd;  // clear to the end of the line in the current colours
+  std::string eraseChars;  // count: blank cells from the cursor on, which stays
   std::string reset;       // all attributes off
   std::string bold, dim, blink, underline, reverse;
   std::string enterLines, exitLines;  // the line-drawing character set
@@ -64,6 +65,8 @@ class Painter {
   void MoveRows(const video::Memory& memory);
   void PaintRow(const video::Memory& memory, bool blink, int y);
   bool ClearRestOfRow(const video::Memory& memory, bool blink, int x, int y);
+  int EraseBlanks(const video::Memory& memory, bool blink, int x, int y);
+  bool ClearsInColour(const palette::Look& look) const;
   void PaintCell(std::uint8_t code, std::uint8_t attr, bool blink, int x, int y);
   void MoveTo(int x, int y);
   void Use(const palette::Look& look, bool lines);

@@ -39,6 +39,7 @@ frame::Controls ControlsOfTerminal() {
   frame::Controls controls;
   controls.clear = capabilities::String("clear");
   controls.clearToEnd = capabilities::String("el");
+  controls.eraseChars = capabilities::String("ech");
   controls.reset = capabilities::String("sgr0");
   controls.bold = capabilities::String("bold");
   controls.dim = capabilities::String("dim");
