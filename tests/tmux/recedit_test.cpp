@@ -86,38 +86,11 @@ TEST(ReceditInTmux, TypedRecordIsSavedSortedAndIndexed) {
   EXPECT_FALSE(std::filesystem::exists(directory.Path() / "TEMP.$$$"));
 }
 
-const std::vector<std::string> FirstFields = {"john", "smith", "1 main st", "boston", "ma"};
-
-// The insert form up to its first question, with the first fields typed.
-void TypeUpToTheQuestion(tmux::TmuxSession& session) {
-  ASSERT_TRUE(session.WaitForText("Inserting Record : 1"));
-  for (const std::string& field : FirstFields) {
-    session.SendText(field);
-    session.SendKeys({"Enter"});
-  }
-  for (int field = static_cast<int>(FirstFields.size()); field < 11; ++field) session.SendKeys({"Enter"});
-  ASSERT_TRUE(session.WaitForText("Save this record?"));
-}
-
 tmux::SessionOptions InDirectory(const std::filesystem::path& directory, const std::map<std::string, std::string>& environment) {
   tmux::SessionOptions options;
   options.directory = directory;
   for (const auto& [name, value] : environment) options.environment[name] = value;
   return options;
-}
-
-// Colour shows a box's shadow as dark grey on black; without colours the characters under
-// it, and everything else, must still show.
-TEST(ReceditInTmux, ScreensShowTheSameCharactersWithAndWithoutColours) {
-  std::vector<std::vector<std::string>> screens;
-  for (const char* noColour : {"", "1"}) {
-    ScratchDirectory directory;
-    WriteColourFile(directory.Path());
-    tmux::TmuxSession session(std::string(BIN_DIR) + "/recedit %A", InDirectory(directory.Path(), {{"NO_COLOR", noColour}}));
-    TypeUpToTheQuestion(session);
-    screens.push_back(session.Screen());
-  }
-  EXPECT_EQ(screens[0], screens[1]);
 }
 
 // What a cell looks like without colours.
@@ -159,6 +132,29 @@ void WritePhoneBook(const std::filesystem::path& directory) {
   std::ofstream(directory / "VELDOR{}.IDX", std::ios::binary) << "!1   !Smith\r\n";
 }
 
+// recedit %E on the one record, up to its question whether to edit it.
+void AskToEditTheRecord(tmux::TmuxSession& session) {
+  ASSERT_TRUE(session.WaitForText("to edit and press ENTER"));
+  session.SendText("1");
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitForText("Edit this entry?"));
+}
+
+// Colour shows the question box's shadow as dark grey on black over the card's frame;
+// without colours the characters under it, and everything else, must still show.
+TEST(ReceditInTmux, ScreensShowTheSameCharactersWithAndWithoutColours) {
+  std::vector<std::vector<std::string>> screens;
+  for (const char* noColour : {"", "1"}) {
+    ScratchDirectory directory;
+    WriteColourFile(directory.Path());
+    WritePhoneBook(directory.Path());
+    tmux::TmuxSession session(std::string(BIN_DIR) + "/recedit %E", InDirectory(directory.Path(), {{"NO_COLOR", noColour}}));
+    AskToEditTheRecord(session);
+    screens.push_back(session.Screen());
+  }
+  EXPECT_EQ(screens[0], screens[1]);
+}
+
 // Both differ by more than boldness, which some terminals barely show.
 bool PlainlyDifferent(const tmux::Cell& a, const tmux::Cell& b) { return a.reverse != b.reverse || a.underline != b.underline; }
 
@@ -167,10 +163,7 @@ TEST(ReceditInTmux, WithoutColoursTheEditScreenShowsTheChoiceAndTheFieldBeingEdi
   WriteColourFile(directory.Path());
   WritePhoneBook(directory.Path());
   tmux::TmuxSession session(std::string(BIN_DIR) + "/recedit %E", InDirectory(directory.Path(), {{"NO_COLOR", "1"}}));
-  ASSERT_TRUE(session.WaitForText("to edit and press ENTER"));
-  session.SendText("1");
-  session.SendKeys({"Enter"});
-  ASSERT_TRUE(session.WaitForText("Edit this entry?"));
+  AskToEditTheRecord(session);
   session.SendText("y");
   ASSERT_TRUE(session.WaitForText("Return/Menu"));
   constexpr int ChoiceRow = 20;
