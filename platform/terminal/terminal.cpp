@@ -206,15 +206,7 @@ void Terminal::Send(const std::string& bytes) const {
   sigemptyset(&suspend);
   sigaddset(&suspend, SIGTSTP);
   sigprocmask(SIG_BLOCK, &suspend, &before);
-  const char* next = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    const ssize_t written = ::write(outputFd_, next, left);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;
-    next += written;
-    left -= static_cast<std::size_t>(written);
-  }
+  terminal_restore::WriteAll(outputFd_, bytes);
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 

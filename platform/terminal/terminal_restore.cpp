@@ -29,18 +29,8 @@ std::size_t undoLength = 0;
 std::array<struct sigaction, HandledSignals.size()> previousActions{};
 std::array<bool, HandledSignals.size()> handled{};
 
-void WriteAll(const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(terminalFd, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
-}
-
 void GiveBack() {
-  WriteAll(undoBytes.data(), undoLength);
+  WriteAll(terminalFd, std::string_view(undoBytes.data(), undoLength));
   tcsetattr(terminalFd, TCSADRAIN, &savedModes);
 }
 
@@ -151,6 +141,15 @@ bool TakeResumed() {
   if (!resumed) return false;
   resumed = 0;
   return true;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
 }
 
 void Disarm() {
