@@ -62,6 +62,7 @@ class TerminalPicture final : public platform::GraphicsScreen {
   Protocol protocol_ = Protocol::Kitty;
   bool open_ = false;
   std::string pending_;  // bytes read and not yet taken as keys
+  std::string shown_;    // the picture's bytes, sent again after a suspension
 };
 
 bool TerminalPicture::Open() {
@@ -83,13 +84,13 @@ bool TerminalPicture::Open() {
 // Raw as the text screen has it: every key comes as typed, Ctrl-C among them. From here on
 // the restore on a signal or at exit puts the modes back.
 void TerminalPicture::EnterRawMode() {
-  terminal_restore::Arm(output_, saved_);
-  terminal_restore::SetUndoSequence("");
   termios raw = saved_;
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  terminal_restore::Arm(output_, saved_, raw);
+  terminal_restore::SetUndoSequence("");
   tcsetattr(output_, TCSANOW, &raw);
   raw_ = true;
 }
@@ -130,10 +131,14 @@ void TerminalPicture::Show(const platform::Frame& frame) {
     bytes += SixelPicture(picture);
   }
   Write(bytes);  // in one write: over a network every write can become a packet
+  shown_ = std::move(bytes);
 }
 
+// An end request that comes while the picture waits for its key takes effect at once; a
+// suspension gave the screen back, so the picture goes up again when the program continues.
 int TerminalPicture::ReadKey() {
   for (;;) {
+    if (terminal_restore::TakeResumed()) Write(std::string(EnterGraphics) + shown_);
     std::optional<DecodedKey> decoded = DecodeKey(pending_, false);
     // The start of a sequence whose rest does not follow is taken as it stands.
     if (!decoded && !pending_.empty() && !WaitForInput(SequenceWait)) decoded = DecodeKey(pending_, true);
@@ -153,15 +158,13 @@ bool TerminalPicture::WaitForInput(std::chrono::milliseconds timeout) const {
 
 // Blocks until the terminal sends something; false when it never will.
 bool TerminalPicture::ReadMore() {
-  for (;;) {
-    char buffer[256];
-    const ssize_t count = read(input_, buffer, sizeof buffer);
-    if (count > 0) {
-      pending_.append(buffer, static_cast<std::size_t>(count));
-      return true;
-    }
-    if (count == 0 || errno != EINTR) return false;
-  }
+  char buffer[256];
+  terminal_restore::BeginKeyWait();
+  const ssize_t count = read(input_, buffer, sizeof buffer);
+  const int readError = errno;
+  terminal_restore::EndKeyWait();
+  if (count > 0) pending_.append(buffer, static_cast<std::size_t>(count));
+  return count > 0 || (count < 0 && readError == EINTR);
 }
 
 void TerminalPicture::Release() {

@@ -39,6 +39,7 @@ struct Cell {
   std::string foreground = "39";
   std::string background = "49";
   bool bold = false;
+  bool dim = false;
   bool blink = false;
   bool underline = false;
   bool reverse = false;
