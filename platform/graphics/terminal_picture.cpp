@@ -79,8 +79,8 @@ class TerminalPicture final : public platform::GraphicsScreen {
 bool TerminalPicture::Open() {
   Release();
   if (!isatty(input_) || !isatty(output_) || tcgetattr(output_, &saved_) != 0) return false;
-  EnterRawMode();
   keys_.emplace(KeysOf(output_));
+  EnterRawMode();
   const std::optional<Protocol> protocol = AskTerminal();
   if (!protocol) {
     RestoreModes();

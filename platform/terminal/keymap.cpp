@@ -190,6 +190,20 @@ std::size_t ControlSequenceLength(std::string_view bytes) {
   return 0;
 }
 
+// PC scan codes of the letter keys, by letter.
+constexpr std::string_view LetterScanOrder = "QWERTYUIOP....ASDFGHJKL.....ZXCVBNM";
+constexpr int FirstLetterScan = 16;
+constexpr int FirstAltDigitScan = 120;  // Alt-1; Alt-0 comes after Alt-9
+
+// Esc followed at once by a letter or digit is how terminals send Alt with that key.
+std::optional<int> AltKeyFor(char ch) {
+  if (ch >= '1' && ch <= '9') return Extended(FirstAltDigitScan + ch - '1');
+  if (ch == '0') return Extended(FirstAltDigitScan + 9);
+  const char upper = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
+  if (upper < 'A' || upper > 'Z') return std::nullopt;
+  return Extended(FirstLetterScan + static_cast<int>(LetterScanOrder.find(upper)));
+}
+
 }  // namespace
 
 KeyTable SequencesOf(const std::function<std::string(const char*)>& capability) {
@@ -204,20 +218,6 @@ KeyTable SequencesOf(const std::function<std::string(const char*)>& capability) 
 
 KeyTable CommonSequences() {
   return SequencesOf([](const char*) { return std::string(); });
-}
-
-// PC scan codes of the letter keys, by letter.
-constexpr std::string_view LetterScanOrder = "QWERTYUIOP....ASDFGHJKL.....ZXCVBNM";
-constexpr int FirstLetterScan = 16;
-constexpr int FirstAltDigitScan = 120;  // Alt-1; Alt-0 comes after Alt-9
-
-// Esc followed at once by a letter or digit is how terminals send Alt with that key.
-std::optional<int> AltKeyFor(char ch) {
-  if (ch >= '1' && ch <= '9') return Extended(FirstAltDigitScan + ch - '1');
-  if (ch == '0') return Extended(FirstAltDigitScan + 9);
-  const char upper = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-  if (upper < 'A' || upper > 'Z') return std::nullopt;
-  return Extended(FirstLetterScan + static_cast<int>(LetterScanOrder.find(upper)));
 }
 
 std::optional<int> KeyForCharacter(char32_t character) {

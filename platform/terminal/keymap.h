@@ -27,9 +27,6 @@ KeyTable SequencesOf(const std::function<std::string(const char*)>& capability);
 // The key sequences of a terminal without a description: those common to all terminals.
 KeyTable CommonSequences();
 
-// The PC key of Alt with the character typed after Esc (a letter or a digit), or none.
-std::optional<int> AltKeyFor(char ch);
-
 // The PC key of a typed character (Unicode), or none for one the PC keyboard cannot type.
 std::optional<int> KeyForCharacter(char32_t character);
 
