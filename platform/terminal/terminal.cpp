@@ -46,13 +46,38 @@ std::string WithoutPadding(std::string_view capability) {
   return bytes;
 }
 
-std::string UndoSequence() {
+bool IsPresent(const char* capability) {
+  return capability != nullptr && capability != reinterpret_cast<char*>(-1) && *capability != '\0';
+}
+
+// A program on a lent terminal leaves its picture standing for the one that lent it.
+bool KeepsScreen() {
+  const char* keep = std::getenv(platform::KeepScreenVariable);
+  return keep != nullptr && *keep != '\0';
+}
+
+std::string UndoSequence(bool keepScreen) {
   std::string bytes;
   for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    if (keepScreen && std::strcmp(name, "rmcup") == 0) continue;
     const char* value = tigetstr(name);
-    if (value != nullptr && value != reinterpret_cast<char*>(-1)) bytes += WithoutPadding(value);
+    if (IsPresent(value)) bytes += WithoutPadding(value);
   }
   return bytes;
+}
+
+// endwin without its last step, the return from the program's screen to the shell's:
+// curses has no switch for that, so the terminal's string for it is emptied meanwhile.
+void EndKeepingScreen() {
+  char* leaveScreen = tigetstr("rmcup");
+  if (!IsPresent(leaveScreen)) {
+    endwin();
+    return;
+  }
+  const char first = *leaveScreen;
+  *leaveScreen = '\0';
+  endwin();
+  *leaveScreen = first;
 }
 
 chtype LineDrawing(glyphs::LineShape shape) {
@@ -103,11 +128,13 @@ class Terminal final : public platform::TextScreen {
   void Bell() override;
   void Release() override;
   void Retake() override;
+  void Lend() override;
 
  private:
   enum class State { Untouched, Active, Released };
 
   void TakeOver();
+  void GiveBack(bool keepScreen);
   void RequireTerminal() const;
   void StartCurses();
   void SetInputModes();
@@ -171,7 +198,7 @@ void Terminal::StartCurses() {
   SetInputModes();
   idlok(stdscr, TRUE);  // lets a scrolled list move by insert and delete line
   StartColours();
-  terminal_restore::SetUndoSequence(UndoSequence());
+  terminal_restore::SetUndoSequence(UndoSequence(KeepsScreen()));
 }
 
 void Terminal::SetInputModes() {
@@ -344,9 +371,17 @@ void Terminal::Retake() {
   Show();
 }
 
-void Terminal::Release() {
+void Terminal::Release() { GiveBack(KeepsScreen()); }
+
+void Terminal::Lend() { GiveBack(true); }
+
+void Terminal::GiveBack(bool keepScreen) {
   if (state_ != State::Active) return;
-  endwin();
+  if (keepScreen) {
+    EndKeepingScreen();
+  } else {
+    endwin();
+  }
   terminal_restore::Disarm();
   state_ = State::Released;
 }
