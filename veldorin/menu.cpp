@@ -45,7 +45,7 @@ constexpr std::array<Item, 9> Items{{
     {"Search", 0, 10, "recview", "%G", "finds a last name or number, then lists", TerminalTrouble},
     {"Sort and print", 9, 12, "recsort", "%S", "writes sorted lists and prints them", TerminalTrouble},
     {"Title screen", 0, 13, "splash", "%G", "shows the title screen",
-     "no graphics here: no window, no pictures in the terminal."},
+     "graphics cannot start: no window, no terminal pictures."},
     {"Colours", 0, 15, "", "", "chooses the colours of the screens", ""},
     {"Quit", 0, 16, "", "", "leaves the phone book", ""},
 }};
