@@ -209,6 +209,8 @@ TEST_F(ColourChooserTest, AReadOnlyFolderIsReportedClearly) {
   const std::string report = "VELDCOL.ORS cannot be written in this folder:";
   EXPECT_EQ(TextAt(ReportColumn, ReportRow, report), report);
   EXPECT_EQ(TextAt(ReportColumn, ReportRow + 1, "Permission denied. "), "Permission denied. ");
+  const std::string consequence = "The programs cannot start without it.";
+  EXPECT_EQ(TextAt(ReportColumn, ReportRow + 2, consequence), consequence);
   EXPECT_FALSE(fs::exists(ColourFile));
 
   Restart();

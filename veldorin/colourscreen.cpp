@@ -187,10 +187,11 @@ void StepSetting(Choice& choice, int step) {
   choice.setting = (choice.setting + step + colourfile::SettingCount) % colourfile::SettingCount;
 }
 
-void ReportWriteFailure(int error) {
-  notices::ShowReport({std::string(colourfile::FileName) + " cannot be written in this folder:",
-                       status::ErrorText(error) + "."});
+std::vector<std::string> WriteFailure(int error) {
+  return {std::string(colourfile::FileName) + " cannot be written in this folder:", status::ErrorText(error) + "."};
 }
+
+void ReportWriteFailure(int error) { notices::ShowReport(WriteFailure(error)); }
 
 // False when the colours stay unsaved: the user kept a colour file of another's, or the
 // file cannot be written.
@@ -223,7 +224,11 @@ void PrepareColourFile() {
   const colourfile::State state = colourfile::Inspect();
   switch (state.condition) {
     case colourfile::Condition::Missing:
-      if (const int error = colourfile::Write(state.colours)) ReportWriteFailure(error);
+      if (const int error = colourfile::Write(state.colours)) {
+        std::vector<std::string> lines = WriteFailure(error);
+        lines.emplace_back("The programs cannot start without it.");
+        notices::ShowReport(lines);
+      }
       break;
     case colourfile::Condition::TooShort:
       if (!notices::Ask({std::string(colourfile::FileName) + " in this folder is too short: the",

@@ -9,6 +9,7 @@
 #include "common/windows.h"
 #include "platform/keycodes.h"
 #include "platform/pccolours.h"
+#include "platform/textscreen.h"
 #include "veldorin/children.h"
 #include "veldorin/colourfile.h"
 #include "veldorin/colourscreen.h"
@@ -209,6 +210,8 @@ void RunMenu(const Settings& settings) {
   const int count = static_cast<int>(Items.size());
   int current = 0;
   DrawMenuScreen(settings);
+  // The terminal first: without one nothing is written.
+  platform::Screen::Get().Show();
   colourscreen::PrepareColourFile();
   for (;;) {
     ShowCurrent(current);
