@@ -165,6 +165,10 @@ TEST_F(ColourChooserTest, AShortColourFileIsCompletedWhenTheUserAgrees) {
   RunMenu({'n', Esc});
   EXPECT_EQ(support::ReadFile(ColourFile), shortFile);
   Restart();
+  ChooserAfter({Enter});
+  const std::string notOurs = "VELDCOL.ORS in this folder was not written by this";
+  EXPECT_EQ(TextAt(13, 4, notOurs), notOurs) << "kept short, it is still another's";
+  Restart();
   RunMenu({'y', Esc});
   std::string expected = shortFile;
   expected.resize(18 * 24, '\0');

@@ -193,11 +193,14 @@ std::vector<std::string> WriteFailure(int error) {
 
 void ReportWriteFailure(int error) { notices::ShowReport(WriteFailure(error)); }
 
+bool WrittenByAnother(colourfile::Condition condition) {
+  return condition == colourfile::Condition::Foreign || condition == colourfile::Condition::TooShort;
+}
+
 // False when the colours stay unsaved: the user kept a colour file of another's, or the
 // file cannot be written.
 bool Save(const Colours& colours) {
-  const colourfile::State state = colourfile::Inspect();
-  if (state.condition == colourfile::Condition::Foreign &&
+  if (WrittenByAnother(colourfile::Inspect().condition) &&
       !notices::Ask({std::string(colourfile::FileName) + " in this folder was not written by this",
                      "menu. Its other contents are kept; only the five",
                      "colours of the programs' screens change."},

@@ -25,30 +25,30 @@ using namespace pccolour;
 
 constexpr std::string_view TerminalTrouble = "it could not use this terminal.";
 
+enum class Action { Start, Colours, Quit };
+
 struct Item {
   std::string_view text;
   int letterAt;  // the highlighted letter, which chooses the item
   int row;
-  std::string_view program;  // empty for the menu's own items
+  Action action;
+  std::string_view program;  // what Start starts
   std::string_view launchSwitch;
   std::string_view explanation;
   std::string_view exitOneMeaning;
 };
 
-constexpr int ColoursItem = 7;
-constexpr int QuitItem = 8;
-
 constexpr std::array<Item, 9> Items{{
-    {"Insert records", 0, 5, "recedit", "%A", "types in new records and sorts them in", TerminalTrouble},
-    {"Delete a record", 0, 6, "recedit", "%D", "finds a record and deletes it", TerminalTrouble},
-    {"Edit a record", 0, 7, "recedit", "%E", "finds a record and changes it", TerminalTrouble},
-    {"Browse", 0, 9, "recview", "%B", "lists the records; Enter shows one in full", TerminalTrouble},
-    {"Search", 0, 10, "recview", "%G", "finds a last name or number, then lists", TerminalTrouble},
-    {"Sort and print", 9, 12, "recsort", "%S", "writes sorted lists and prints them", TerminalTrouble},
-    {"Title screen", 0, 13, "splash", "%G", "shows the title screen",
+    {"Insert records", 0, 5, Action::Start, "recedit", "%A", "types in new records and sorts them in", TerminalTrouble},
+    {"Delete a record", 0, 6, Action::Start, "recedit", "%D", "finds a record and deletes it", TerminalTrouble},
+    {"Edit a record", 0, 7, Action::Start, "recedit", "%E", "finds a record and changes it", TerminalTrouble},
+    {"Browse", 0, 9, Action::Start, "recview", "%B", "lists the records; Enter shows one in full", TerminalTrouble},
+    {"Search", 0, 10, Action::Start, "recview", "%G", "finds a last name or number, then lists", TerminalTrouble},
+    {"Sort and print", 9, 12, Action::Start, "recsort", "%S", "writes sorted lists and prints them", TerminalTrouble},
+    {"Title screen", 0, 13, Action::Start, "splash", "%G", "shows the title screen",
      "graphics cannot start: no window, no terminal pictures."},
-    {"Colours", 0, 15, "", "", "chooses the colours of the screens", ""},
-    {"Quit", 0, 16, "", "", "leaves the phone book", ""},
+    {"Colours", 0, 15, Action::Colours, "", "", "chooses the colours of the screens", ""},
+    {"Quit", 0, 16, Action::Quit, "", "", "leaves the phone book", ""},
 }};
 
 // The menu's window, its items and its separating lines.
@@ -83,8 +83,6 @@ constexpr int HelpExplanationColumn = 35;
 
 constexpr char SingleLine = '\xC4';
 
-bool IsProgram(const Item& item) { return !item.program.empty(); }
-
 void DrawItem(int index, bool highlighted) {
   const Item& item = Items[index];
   const int fg = highlighted ? Yellow : Blue;
@@ -95,7 +93,7 @@ void DrawItem(int index, bool highlighted) {
 }
 
 std::string ItemDescription(const Item& item) {
-  if (!IsProgram(item)) return std::string(item.explanation);
+  if (item.action != Action::Start) return std::string(item.explanation);
   return std::string(item.program) + " " + std::string(item.launchSwitch) + "  " + std::string(item.explanation);
 }
 
@@ -147,7 +145,7 @@ void ShowHelp() {
   int row = HelpTop + 2;
   for (const Item& item : Items) {
     scrutil::ShowText(HelpNameColumn, row, Yellow, background, item.text);
-    if (IsProgram(item)) {
+    if (item.action == Action::Start) {
       scrutil::ShowText(HelpProgramColumn, row, text, background,
                         std::string(item.program) + " " + std::string(item.launchSwitch));
     }
@@ -179,15 +177,16 @@ void StartProgram(const Item& item, const Settings& settings) {
 }
 
 // False when the user leaves.
-bool Choose(int index, const Settings& settings) {
-  const Item& item = Items[index];
-  if (IsProgram(item)) {
-    StartProgram(item, settings);
-  } else if (index == ColoursItem) {
-    colourscreen::ChooseColours();
-    DrawMenuScreen(settings);
+bool Choose(const Item& item, const Settings& settings) {
+  switch (item.action) {
+    case Action::Start: StartProgram(item, settings); break;
+    case Action::Colours:
+      colourscreen::ChooseColours();
+      DrawMenuScreen(settings);
+      break;
+    case Action::Quit: return false;
   }
-  return index != QuitItem;
+  return true;
 }
 
 int FoldToCapital(int key) { return key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key; }
@@ -224,13 +223,13 @@ void RunMenu(const Settings& settings) {
       case keycode::folded::F1: ShowHelp(); break;
       case keycode::Esc: return;
       case keycode::Enter:
-        if (!Choose(current, settings)) return;
+        if (!Choose(Items[current], settings)) return;
         break;
       default:
         if (const int chosen = ItemOfLetter(key); chosen >= 0) {
           current = chosen;
           ShowCurrent(current);
-          if (!Choose(current, settings)) return;
+          if (!Choose(Items[current], settings)) return;
         }
         break;
     }

@@ -52,7 +52,8 @@ std::string RecordCountText() {
   if (error == std::errc::no_such_file_or_directory) return "no records yet";
   if (error) return "cannot be counted: " + ErrorText(error.value());
   const std::uintmax_t records = bytes / phonefile::RecordSize;
-  std::string text = records == 0 ? "no records yet" : std::to_string(records) + (records == 1 ? " record" : " records");
+  std::string text = records == 0 ? "no records yet"
+                                  : std::to_string(records) + (records == 1 ? " record" : " records");
   if (bytes % phonefile::RecordSize != 0) text += ", and a damaged end";
   return text;
 }

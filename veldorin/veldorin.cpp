@@ -82,8 +82,8 @@ int Main(int argc, char** argv) {
     std::fputs(Usage.data(), arguments.help ? stdout : stderr);
     return arguments.help ? 0 : UsageError;
   }
-  const std::optional<fs::path> folder =
-      arguments.folder ? arguments.folder : places::DefaultDataDirectory([](const char* name) { return std::getenv(name); });
+  const auto environment = [](const char* name) -> const char* { return std::getenv(name); };
+  const std::optional<fs::path> folder = arguments.folder ? arguments.folder : places::DefaultDataDirectory(environment);
   if (!folder) return Fail("no home folder is known: name the phone book's folder, as in: veldorin FOLDER");
   if (const auto problem = EnterFolder(*folder)) return Fail(*problem);
 
