@@ -126,15 +126,6 @@ void DrawStatusPanel(const Settings& settings) {
   ShowRecordCount();
 }
 
-void DrawMenuScreen(const Settings& settings) {
-  scrutil::HideCursor();
-  look::DrawScreenFrame("V E L D O R I N     P H O N E     B O O K",
-                        {{"F1", "Help"}, {"\x18\x19", "Choose"}, {"Enter", "Start"}, {"Letter", "Start its item"}},
-                        {"Esc", "Quit"});
-  DrawMenuWindow();
-  DrawStatusPanel(settings);
-}
-
 void ShowHelp() {
   const colourfile::Colours colours = colourfile::Inspect().colours;
   const int background = colours[colourfile::HelpBackground];
@@ -204,6 +195,15 @@ int ItemOfLetter(int key) {
 }
 
 }  // namespace
+
+void DrawMenuScreen(const Settings& settings) {
+  scrutil::HideCursor();
+  look::DrawScreenFrame("V E L D O R I N     P H O N E     B O O K",
+                        {{"F1", "Help"}, {"\x18\x19", "Choose"}, {"Enter", "Start"}, {"Letter", "Start its item"}},
+                        {"Esc", "Quit"});
+  DrawMenuWindow();
+  DrawStatusPanel(settings);
+}
 
 void RunMenu(const Settings& settings) {
   const int count = static_cast<int>(Items.size());

@@ -14,6 +14,9 @@ struct Settings {
   const char* home;  // shown as "~" in the path; nullptr when unknown
 };
 
+// The whole menu screen: its window with the items, the status panel and the key bar.
+void DrawMenuScreen(const Settings& settings);
+
 // Draws the menu, prepares the colour file, and runs until Quit or Esc.
 void RunMenu(const Settings& settings);
 
