@@ -158,6 +158,7 @@ TEST_F(VeldorinTest, AProgramThatEndsWithAnErrorIsExplainedAndTheMenuGoesOn) {
       {"recview", 's', "exit 42", {"Search ended with exit code 42."}},
       {"recedit", 'd', "kill -SEGV $$", {"Delete a record was stopped by SIGSEGV:", "it crashed."}},
       {"recedit", 'd', "kill -TERM $$", {"Delete a record was stopped by SIGTERM:", "it was told to end."}},
+      {"recedit", 'd', "kill -USR1 $$", {"Delete a record was stopped by SIGUSR1."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);

@@ -135,8 +135,19 @@ std::string SignalMeaning(int signal) {
     case SIGTERM: return "it was told to end.";
     case SIGHUP: return "the terminal went away.";
     case SIGKILL: return "it was killed.";
-    default: return "it crashed.";
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGILL:
+    case SIGABRT: return "it crashed.";
+    default: return "";
   }
+}
+
+// The first line alone ends with a full stop when there is no meaning to follow it.
+std::vector<std::string> Lines(const std::string& what, const std::string& meaning) {
+  if (meaning.empty()) return {what + "."};
+  return {what + ":", meaning};
 }
 
 std::string SignalName(int signal) {
@@ -164,16 +175,17 @@ Outcome Run(const fs::path& program, std::string_view launchSwitch) {
 std::vector<std::string> Explain(std::string_view title, const Outcome& outcome, std::string_view exitOneMeaning) {
   const std::string name(title);
   switch (outcome.kind) {
-    case Outcome::Kind::NotStarted: return {name + " could not be started:", status::ErrorText(outcome.value) + "."};
+    case Outcome::Kind::NotStarted:
+      return Lines(name + " could not be started", status::ErrorText(outcome.value) + ".");
     case Outcome::Kind::Signalled:
-      return {name + " was stopped by " + SignalName(outcome.value) + ":", SignalMeaning(outcome.value)};
+      return Lines(name + " was stopped by " + SignalName(outcome.value), SignalMeaning(outcome.value));
     case Outcome::Kind::Exited: break;
   }
   if (outcome.value == 0) return {};
-  if (outcome.value == 1) return {name + " ended with exit code 1:", std::string(exitOneMeaning)};
+  if (outcome.value == 1) return Lines(name + " ended with exit code 1", std::string(exitOneMeaning));
   const std::string meaning = RunTimeMeaning(outcome.value);
-  if (meaning.empty()) return {name + " ended with exit code " + std::to_string(outcome.value) + "."};
-  return {name + " stopped with run-time error " + std::to_string(outcome.value) + ":", meaning};
+  if (meaning.empty()) return Lines(name + " ended with exit code " + std::to_string(outcome.value), "");
+  return Lines(name + " stopped with run-time error " + std::to_string(outcome.value), meaning);
 }
 
 }  // namespace children

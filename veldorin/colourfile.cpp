@@ -111,11 +111,11 @@ std::optional<mode_t> ModeOf(const std::string& name) {
   return status.st_mode & 07777;
 }
 
-}  // namespace
-
 bool IsBackground(int setting) {
   return setting == HelpBackground || setting == EntryBackground || setting == ListBackground;
 }
+
+}  // namespace
 
 int ColoursOffered(int setting) { return IsBackground(setting) ? 8 : 16; }
 

@@ -19,9 +19,9 @@ using Colours = std::array<int, SettingCount>;
 
 constexpr int SlotOf(int setting) { return 13 + setting; }
 
-// A background takes the eight dark colours: a bright one would set the blink bit where a
-// screen writes it directly, and make its whole text blink.
-bool IsBackground(int setting);
+// How many of the sixteen colours a setting takes: a background only the eight dark ones,
+// as a bright one would set the blink bit where a screen writes it directly and make its
+// whole text blink.
 int ColoursOffered(int setting);
 bool Allows(int setting, int colour);
 

@@ -83,7 +83,8 @@ int Main(int argc, char** argv) {
     return arguments.help ? 0 : UsageError;
   }
   const auto environment = [](const char* name) -> const char* { return std::getenv(name); };
-  const std::optional<fs::path> folder = arguments.folder ? arguments.folder : places::DefaultDataDirectory(environment);
+  const std::optional<fs::path> folder =
+      arguments.folder ? arguments.folder : places::DefaultDataDirectory(environment);
   if (!folder) return Fail("no home folder is known: name the phone book's folder, as in: veldorin FOLDER");
   if (const auto problem = EnterFolder(*folder)) return Fail(*problem);
 
