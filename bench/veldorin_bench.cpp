@@ -23,7 +23,9 @@ using Stopwatch = std::chrono::steady_clock;
 
 constexpr int Rounds = 50;
 
-double Milliseconds(Stopwatch::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+double Milliseconds(Stopwatch::duration duration) {
+  return std::chrono::duration<double, std::milli>(duration).count();
+}
 
 }  // namespace
 
