@@ -1,19 +1,24 @@
-// Re-sort and lookup figures for large phone books. Not a test: run with `make bench`.
+// Re-sort and lookup figures for large phone books, the lookup with its index in step and
+// out of step. Not a test: run with `make bench`.
 // Each re-sort runs in a child process so its peak memory is its own.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 
 #include "common/indexfile.h"
 #include "common/launch.h"
 #include "common/phonefile.h"
+#include "platform/dosfile.h"
 #include "platform/runtime.h"
 #include "recedit/resort.h"
 #include "tests/support/headless.h"
@@ -68,13 +73,34 @@ void BenchResort(int count) {
   std::printf("                         peak memory %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
 }
 
-void BenchLookup(const char* what, const std::string& text) {
+std::string ReadIndex() {
+  std::ifstream in(std::string(phonefile::IndexFileName), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteIndex(const std::string& bytes) {
+  std::ofstream(std::string(phonefile::IndexFileName), std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The time of a lookup, the index checked against the data file: the mean, and the best
+// round, which other work on the machine disturbs least. `spoil` runs before each lookup,
+// outside the time.
+void BenchLookup(const std::string& text, const char* situation, const std::function<void()>& spoil = [] {}) {
   constexpr int rounds = 20;
   phonefile::RecordNumber found = 0;
-  const auto start = Stopwatch::now();
-  for (int i = 0; i < rounds; ++i) found = indexfile::FindRecord(text);
-  const double ms = std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count() / rounds;
-  std::printf("FindRecord(%-7s) on 100000 lines: %6.2f ms (record %d)\n", what, ms, found);
+  Stopwatch::duration total{};
+  Stopwatch::duration best = Stopwatch::duration::max();
+  for (int i = 0; i < rounds; ++i) {
+    spoil();
+    const auto start = Stopwatch::now();
+    found = indexfile::FindRecord(text);
+    const auto took = Stopwatch::now() - start;
+    total += took;
+    best = std::min(best, took);
+  }
+  const auto ms = [](Stopwatch::duration time) { return std::chrono::duration<double, std::milli>(time).count(); };
+  std::printf("FindRecord(%-6s) on 100000 records, %-40s mean %6.2f ms, best %6.2f ms (record %d)\n", text.c_str(),
+              situation, ms(total) / rounds, ms(best), found);
 }
 
 }  // namespace
@@ -88,8 +114,20 @@ int main() {
   BenchResort(100000);  // leaves the sorted file and its index of 100000 lines
 
   StartHeadless();
-  BenchLookup("number", "99999");
-  BenchLookup("missing", "Zzz");
+  BenchLookup("1", "index in step:");
+  BenchLookup("99999", "index in step:");
+  BenchLookup("Zzz", "index in step:");
+
+  // The last line cut off, as a stop between the data file's replacement and the index
+  // rebuild can leave it: each lookup rebuilds the index, durably, and looks again.
+  const std::string inStep = ReadIndex();
+  const std::string stale = inStep.substr(0, inStep.rfind("\r\n", inStep.size() - 3) + 2);
+  BenchLookup("99999", "index stale, rebuilt:", [&] { WriteIndex(stale); });
+  {
+    dosfile::DirectoryLock otherProgram;  // an editor at work: no rebuild, the data file answers
+    otherProgram.TryLock();
+    BenchLookup("99999", "index stale, another program writing:", [&] { WriteIndex(stale); });
+  }
 
   std::filesystem::current_path("/");
   std::filesystem::remove_all(directory);

@@ -15,7 +15,8 @@ dosfile::RecordFile colourFile(phonefile::ColourFileName, SlotSize);
 
 }  // namespace
 
-bool OpenColourFile() { return colourFile.Open(); }
+// Only read: a colour file the user may not write (read-only, or another user's) serves as well.
+bool OpenColourFile() { return colourFile.OpenForReading(); }
 
 void CloseColourFile() { colourFile.Close(); }
 

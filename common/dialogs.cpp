@@ -12,6 +12,7 @@
 #include "platform/keycodes.h"
 #include "platform/pccolours.h"
 #include "platform/runtime.h"
+#include "platform/textscreen.h"
 
 namespace dialogs {
 namespace {
@@ -85,6 +86,7 @@ constexpr CriticalForm StandardForm{20, 60, 25, "Critical Error: File is missing
 constexpr CriticalForm ColourFileForm{20, 60, 25, "Critical Error: File NOT found", 32, White, true, true};
 constexpr CriticalForm DataFileForm{10, 70, 13, "Critical Error: File is missing or NOT Created yet", 34, LightGrey,
                                     false, false};
+constexpr CriticalForm InUseForm{10, 70, 19, "The phone book is in use by another program", 32, LightGrey, false, false};
 
 [[noreturn]] void ShowCriticalError(const CriticalForm& form) {
   windows::OpenWindow(form.x1, CriticalTop, form.x2, CriticalBottom, White, Red, screen::SingleFrame);
@@ -129,6 +131,7 @@ void ShowBusyWindow(int bg, std::string_view text) {
   console::TextBackground(bg);
   console::TextColor(BlinkingYellow);
   console::WriteAt(33, 14, text);
+  platform::Screen::Get().Show();  // on the terminal before the long work starts
 }
 
 void CriticalErrorBox() { ShowCriticalError(StandardForm); }
@@ -136,6 +139,8 @@ void CriticalErrorBox() { ShowCriticalError(StandardForm); }
 void ColourFileMissingBox() { ShowCriticalError(ColourFileForm); }
 
 void DataFileMissingBox() { ShowCriticalError(DataFileForm); }
+
+void PhoneBookInUseBox() { ShowCriticalError(InUseForm); }
 
 void NoDataBox(int y1) {
   scrutil::OpenShadowedWindow(20, y1, 60, y1 + 4, White, Green, screen::DoubleTopFrame);

@@ -1,6 +1,6 @@
 // The standard boxes: the yes/no confirmation box, the critical-error box in its three
-// forms and the no-data box. The error and no-data boxes wait for one key and end the
-// program with exit code 0.
+// forms and its in-use form, and the no-data box. The error and no-data boxes wait for one
+// key and end the program with exit code 0.
 #pragma once
 
 #include <string_view>
@@ -29,6 +29,8 @@ void ShowBusyWindow(int bg, std::string_view text);
 [[noreturn]] void ColourFileMissingBox();
 // recsort's data-file form: "Critical Error: File is missing or NOT Created yet".
 [[noreturn]] void DataFileMissingBox();
+// "The phone book is in use by another program", in the wide form of the box.
+[[noreturn]] void PhoneBookInUseBox();
 // "File has No data yet." with its top row at y1 (10 in recedit and recview, 16 in recsort).
 [[noreturn]] void NoDataBox(int y1);
 

@@ -1,7 +1,11 @@
 #include "common/indexfile.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <string>
 
+#include "common/booklock.h"
 #include "common/colours.h"
 #include "common/dialogs.h"
 #include "common/screen.h"
@@ -10,11 +14,15 @@
 #include "platform/console.h"
 #include "platform/dosfile.h"
 #include "platform/pccolours.h"
+#include "platform/runtime.h"
 
 namespace indexfile {
 namespace {
 
 constexpr std::size_t MaxKeyLength = 79;  // longer search keys and index lines are cut
+
+// The new index is written here first and renamed over the old one when it is complete.
+constexpr std::string_view IndexScratchName = "IDXTEMP.$$$";
 
 using namespace pccolour;
 
@@ -70,6 +78,94 @@ std::string ReadLookupText(const Prompt& prompt) {
   return fieldedit::EditFieldOrQuit(50, 8, 20, Red, White, prompt.accepted);
 }
 
+// "!", k, three blanks, "!", the last name as stored; only a damaged record holds a CR or
+// LF there, which the line could not hold: each becomes a blank, so the line stays one
+// line and a rebuilt index agrees with its data file.
+void BuildIndexLine(std::string& line, phonefile::RecordNumber k, std::string_view lastName) {
+  std::array<char, 16> digits{};
+  const char* digitsEnd = std::to_chars(digits.data(), digits.data() + digits.size(), k).ptr;
+  line.assign("!").append(std::string_view(digits.data(), static_cast<std::size_t>(digitsEnd - digits.data())));
+  line.append("   !");
+  const std::size_t nameStart = line.size();
+  line.append(lastName);
+  std::replace_if(line.begin() + static_cast<std::ptrdiff_t>(nameStart), line.end(),
+                  [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
+}
+
+// A record number finds its own line first: every line whose number begins with the same
+// digits comes after it, and no last name begins with a digit.
+bool HoldsKey(std::string_view line, std::string_view key) {
+  return line.substr(0, MaxKeyLength).find(key) != std::string_view::npos;
+}
+
+// What the index alone answers: its first line holding the key, and how many lines it has.
+struct IndexAnswer {
+  phonefile::RecordNumber found = NoMatch;
+  std::string foundLine;
+  phonefile::RecordNumber lines = 0;
+};
+
+IndexAnswer LookUpInIndex(std::string_view key) {
+  dosfile::TextFile index(phonefile::IndexFileName);
+  if (!index.OpenRead()) dialogs::CriticalErrorBox();
+  IndexAnswer answer;
+  for (std::string line; index.ReadLine(line);) {
+    ++answer.lines;
+    if (answer.found == NoMatch && HoldsKey(line, key)) {
+      answer.found = answer.lines;
+      answer.foundLine = line;
+    }
+  }
+  return answer;
+}
+
+// Whether each line of the index is the line its record gives, one line per record.
+bool EveryLineAgrees(const phonefile::LastNames& names) {
+  dosfile::TextFile index(phonefile::IndexFileName);
+  if (!index.OpenRead()) dialogs::CriticalErrorBox();
+  std::string line;
+  std::string expected;
+  phonefile::RecordNumber k = 0;
+  while (index.ReadLine(line)) {
+    if (++k > names.Count()) return false;
+    BuildIndexLine(expected, k, names.Of(k));
+    if (line != expected) return false;
+  }
+  return k == names.Count();
+}
+
+// The index is a cache of the data file, checked before its answer is used: one line per
+// record, and the line found the one its record gives. When nothing was found every line is
+// checked, since a line out of step could hide the record sought.
+bool IndexAnswerHolds(const IndexAnswer& answer, const phonefile::LastNames& names) {
+  if (answer.lines != names.Count()) return false;
+  if (answer.found == NoMatch) return EveryLineAgrees(names);
+  return answer.foundLine == IndexLine(answer.found, names.Of(answer.found));
+}
+
+// The lookup over the lines a rebuilt index holds, made from the data file itself.
+phonefile::RecordNumber LookUpInDataFile(std::string_view key, const phonefile::LastNames& names) {
+  std::string line;
+  for (phonefile::RecordNumber k = 1; k <= names.Count(); ++k) {
+    BuildIndexLine(line, k, names.Of(k));
+    if (HoldsKey(line, key)) return k;
+  }
+  return NoMatch;
+}
+
+// A rebuild changes the phone book, so it needs the lock, and a lookup does not wait for
+// it: while another program holds it, or when the index cannot be written (a read-only
+// directory, a full disk), the old index stays until a later lookup.
+void RebuildIndexIfFree() {
+  const booklock::ChangeLock lock;
+  if (!lock.Held()) return;
+  try {
+    RebuildIndex();
+  } catch (const runtime::RunTimeFailure&) {
+    dosfile::EraseIfPresent(IndexScratchName);
+  }
+}
+
 void ReportNotFound(phonefile::DataFile& data) {
   scrutil::PaintRow(25, LightGrey);
   scrutil::BlinkOff();
@@ -86,20 +182,34 @@ void ReportNotFound(phonefile::DataFile& data) {
 }  // namespace
 
 std::string IndexLine(phonefile::RecordNumber k, std::string_view lastName) {
-  return "!" + std::to_string(k) + "   !" + std::string(lastName);
+  std::string line;
+  BuildIndexLine(line, k, lastName);
+  return line;
 }
 
 phonefile::RecordNumber FindRecord(std::string_view text) {
-  dosfile::TextFile index(phonefile::IndexFileName);
-  if (!index.OpenRead()) dialogs::CriticalErrorBox();
   const std::string key = ("!" + scrutil::CapitaliseWords(text)).substr(0, MaxKeyLength);
+  const IndexAnswer answer = LookUpInIndex(key);
+  phonefile::LastNames names;
+  if (!names.Open()) dialogs::CriticalErrorBox();
+  if (IndexAnswerHolds(answer, names)) return answer.found;
+  RebuildIndexIfFree();
+  return LookUpInDataFile(key, names);
+}
+
+void RebuildIndex() {
+  phonefile::LastNames names;
+  if (!names.Open()) dialogs::CriticalErrorBox();
+  dosfile::TextFile index(IndexScratchName);
+  index.Create();
   std::string line;
-  for (phonefile::RecordNumber number = 1; index.ReadLine(line); ++number) {
-    // A record number finds its own line first: every line whose number begins with the
-    // same digits comes after it, and no last name begins with a digit.
-    if (std::string_view(line).substr(0, MaxKeyLength).find(key) != std::string_view::npos) return number;
+  for (phonefile::RecordNumber k = 1; k <= names.Count(); ++k) {
+    BuildIndexLine(line, k, names.Of(k));
+    index.WriteLine(line);
   }
-  return NoMatch;
+  index.Commit();
+  index.Close();
+  dosfile::Rename(IndexScratchName, phonefile::IndexFileName);
 }
 
 const Prompt& DeletePrompt() {
@@ -128,7 +238,10 @@ phonefile::RecordNumber AskForRecord(const Prompt& prompt, phonefile::DataFile& 
     if (count == 0) dialogs::NoDataBox(10);
     DrawInputPanel(prompt, count);
     const phonefile::RecordNumber found = FindRecord(ReadLookupText(prompt));
-    if (found <= count) return found;
+    // While the user typed, another program may have replaced the data file: the number
+    // found is one of the file the lookup read, which is the one there now.
+    if (!data.Open()) dialogs::CriticalErrorBox();
+    if (found <= data.RecordCount()) return found;
     ReportNotFound(data);
   }
 }

@@ -1,5 +1,6 @@
 // The name index VELDOR{}.IDX, one line per record in data-file order ("!12   !Smith"),
-// the lookup of a record by last name or number, and the record prompt built on it.
+// its rebuild from the data file, the lookup of a record by last name or number, and the
+// record prompt built on it.
 #pragma once
 
 #include <limits>
@@ -14,11 +15,19 @@ namespace indexfile {
 constexpr phonefile::RecordNumber NoMatch = std::numeric_limits<phonefile::RecordNumber>::max();
 
 // The number of the first index line holding "!" and the capitalised text, or NoMatch.
-// A missing index ends the program through the critical-error box.
+// The index is checked against the data file before its answer is used: one line per
+// record, and the line found the one its record gives (every line, when none is found). An
+// index out of step is rebuilt when no other program holds the lock, and the answer comes
+// from the data file itself. A missing index ends the program through the critical-error box.
 phonefile::RecordNumber FindRecord(std::string_view text);
 
-// The line of record k: "!", k, three blanks, "!", the last name as stored.
+// The line of record k: "!", k, three blanks, "!", the last name as stored, but with a
+// blank for each CR or LF in it.
 std::string IndexLine(phonefile::RecordNumber k, std::string_view lastName);
+
+// Writes VELDOR{}.IDX anew from the data file, beside the old one and renamed over it when
+// it is complete and durable. The caller holds the phone book's lock.
+void RebuildIndex();
 
 // How each screen asks for a record.
 struct Prompt {

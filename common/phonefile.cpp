@@ -12,6 +12,12 @@ namespace {
 
 PhoneRecord recordBuffer{};
 
+// More records than a RecordNumber can name (a file of over 650 GB) cannot be read.
+RecordNumber AsRecordNumber(std::int64_t records, std::string_view fileName) {
+  if (records > std::numeric_limits<RecordNumber>::max()) runtime::RunTimeError(runtime::ReadFailed, "Size", fileName);
+  return static_cast<RecordNumber>(records);
+}
+
 // Only a file that is not there is created: one that exists but cannot be opened would be
 // replaced by an empty one, and the phone book lost, so the program stops instead.
 template <typename File>
@@ -48,26 +54,48 @@ bool DataFile::Open() { return file_.Open(); }
 
 void DataFile::Create() { file_.Create(); }
 
-RecordNumber DataFile::RecordCount() {
-  const std::int64_t records = file_.Size();
-  // More records than a RecordNumber can name (a file of over 650 GB) cannot be read.
-  if (records > std::numeric_limits<RecordNumber>::max()) {
-    runtime::RunTimeError(runtime::ReadFailed, "Size", file_.Name());
-  }
-  return static_cast<RecordNumber>(records);
-}
+RecordNumber DataFile::RecordCount() { return AsRecordNumber(file_.Size(), file_.Name()); }
 
 void DataFile::Seek(RecordNumber k) { file_.Seek(std::int64_t{k} - 1); }
 
 void DataFile::ReadRecord() { file_.Read(&recordBuffer); }
 
+RecordNumber DataFile::ReadRecordsAt(RecordNumber k, PhoneRecord* into, RecordNumber count) {
+  return static_cast<RecordNumber>(file_.ReadAt(std::int64_t{k} - 1, into, count));
+}
+
 void DataFile::WriteRecord() { file_.Write(&recordBuffer); }
+
+void DataFile::WriteRecords(const PhoneRecord* records, std::size_t count) {
+  file_.WriteMany(records, static_cast<std::int64_t>(count));
+}
 
 bool DataFile::AtEnd() { return file_.Eof(); }
 
 void DataFile::Commit() { file_.Commit(); }
 
 void DataFile::Close() { file_.Close(); }
+
+void OpenOrFail(DataFile& file) {
+  if (file.Open()) return;
+  runtime::RunTimeError(runtime::ErrorNumberFor(file.LastError(), runtime::FileNotFound), "Open", file.Name());
+}
+
+// ---- LastNames ----
+
+bool LastNames::Open() { return file_.Open(); }
+
+RecordNumber LastNames::Count() const {
+  return AsRecordNumber(static_cast<std::int64_t>(file_.Bytes().size() / RecordSize), DataFileName);
+}
+
+std::string_view LastNames::Of(RecordNumber k) const {
+  using LastNameField = decltype(PhoneRecord::LastName);
+  const std::size_t field = static_cast<std::size_t>(k - 1) * RecordSize + offsetof(PhoneRecord, LastName);
+  const std::string_view bytes = file_.Bytes().substr(field, sizeof(LastNameField));
+  const auto length = std::min<std::size_t>(static_cast<std::uint8_t>(bytes[0]), LastNameField::Capacity);
+  return bytes.substr(1, length);
+}
 
 // ---- File checks ----
 

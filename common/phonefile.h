@@ -101,8 +101,13 @@ class DataFile {
   void Seek(RecordNumber k);
   // Reads the record at the position into the record buffer and moves on by one.
   void ReadRecord();
+  // Reads up to count records from record k on into `into` without moving the position;
+  // returns the number of records that were there.
+  RecordNumber ReadRecordsAt(RecordNumber k, PhoneRecord* into, RecordNumber count);
   // Writes the record buffer at the position and moves on by one.
   void WriteRecord();
+  // Writes count records at the position in one step and moves on by count.
+  void WriteRecords(const PhoneRecord* records, std::size_t count);
   bool AtEnd();
   void Commit();
   void Close();
@@ -111,6 +116,25 @@ class DataFile {
  private:
   dosfile::RecordFile file_;
 };
+
+// The last names of the data file's whole records, read where the file lies mapped in
+// memory: a pass over a large phone book without copying its records. The record buffer
+// is left alone.
+class LastNames {
+ public:
+  // Opens the data file for reading; false when it cannot be opened.
+  bool Open();
+  RecordNumber Count() const;
+  // The last name of record k (1 to Count) as stored, at most its field's 20 characters.
+  std::string_view Of(RecordNumber k) const;
+
+ private:
+  dosfile::FileView file_{DataFileName};
+};
+
+// Opens a file whose open the program does not test: a failure ends the program with the
+// run time's error report.
+void OpenOrFail(DataFile& file);
 
 // Before every action of recedit and recview: creates a missing data or index file empty
 // and opens the colour file for the rest of the run; without a colour file the

@@ -1,6 +1,6 @@
 // Screen utilities the programs share: labels and centred text, the cursor and blink
 // switches, row painting, lines and re-colouring, shadowed windows, and the text, key,
-// date and beep helpers.
+// date, beep and printer helpers.
 #pragma once
 
 #include <cstdint>
@@ -46,5 +46,14 @@ std::string PadText(std::string_view text, int width, char ch);
 // "Wednesday, Sep 30, 1992" at the cursor position (x, y), x at most 57.
 void ShowDate(int x, int y);
 void ErrorBeep();
+
+// The printer status tests, each on a fresh status. There is one printer, number 0; any
+// other number has none and is never ready.
+bool PrinterReady(int port);
+bool PaperOut(int port);
+// Prints the text, as many backspaces and as many underscores, so an impact printer
+// underlines it; returns the character the caller prints next: a blank after a backspace
+// already printed, or for an empty text a backspace after a blank already printed.
+char PrintUnderlined(std::string_view text);
 
 }  // namespace scrutil

@@ -1,7 +1,10 @@
 // The key table behind every ordering of the phone book: short keys with the number of
-// their record, sorted in memory while the records stay on disk.
+// their record, sorted in memory while the records stay on disk. One machinery serves the
+// re-sort by last name and the sorted lists: read the keys in one pass, sort them, write
+// the records again in key order.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "common/phonefile.h"
@@ -18,11 +21,26 @@ struct SortEntry {
 // Entry k - 1 holds the key of record k until the table is sorted.
 using SortTable = std::vector<SortEntry>;
 
-// Byte by byte as unsigned codes over the common length; a key that begins the other
-// comes first. No case folding.
-bool KeyLess(const SortKey& a, const SortKey& b);
+// What an ordering keeps of a record.
+using KeyOf = SortKey (*)(const phonefile::PhoneRecord& record);
 
-// Sorts the table into key order; entries with equal keys keep their order.
+// The first text followed at once by the second, cut to 15 characters.
+SortKey JoinedKey(std::string_view first, std::string_view second);
+
+// Reads the data file once, front to back: entry k - 1 holds the key of record k. Uses the
+// record buffer. A data file that cannot be opened or read ends the program with the run
+// time's error report.
+SortTable ReadKeys(KeyOf keyOf);
+
+// Sorts the table into key order: byte by byte as unsigned codes over the common length, a
+// key that begins the other first, no case folding. Entries with equal keys keep their order.
 void ExchangeSort(SortTable& table);
+
+// Whether a written file must survive a crash before the program goes on.
+enum class Durability { Synced, Cached };
+
+// Creates the scratch file and writes the records of the data file to it in the order of
+// the table, which holds each record of the data file once, as ReadKeys built it.
+void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability);
 
 }  // namespace sorttable

@@ -1,9 +1,12 @@
 #include "platform/dosfile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,15 +19,47 @@ namespace dosfile {
 namespace {
 
 constexpr std::size_t TextBufferSize = 64 * 1024;
+// Records read ahead at most, about 80 KB of phone records: large enough that a file read
+// front to back costs few system calls, small enough that a short read costs little.
+constexpr std::size_t MostAheadRecords = 256;
 constexpr mode_t NewFileMode = 0666;
 
 fileseam::FailureCheck failureCheck = nullptr;
+fileseam::InterruptCheck interruptCheck = nullptr;
 
 // True when a test made this operation fail; errno is then set as a disk failure.
 bool InjectedFailure() {
   if (failureCheck == nullptr || !failureCheck()) return false;
   errno = EIO;
   return true;
+}
+
+// True when a test made a signal interrupt this system call; errno is then EINTR.
+bool InjectedInterrupt() {
+  if (interruptCheck == nullptr || !interruptCheck()) return false;
+  errno = EINTR;
+  return true;
+}
+
+// A signal (a terminal resize, say) can interrupt a read or write before it moves a byte,
+// on a network file system above all: the call is simply made again.
+template <typename SystemCall>
+ssize_t RetryingInterrupted(SystemCall call) {
+  for (;;) {
+    const ssize_t moved = InjectedInterrupt() ? -1 : call();
+    if (moved >= 0 || errno != EINTR) return moved;
+  }
+}
+
+ssize_t ReadRetrying(int fd, char* bytes, std::size_t count) {
+  return RetryingInterrupted([&] { return ::read(fd, bytes, count); });
+}
+
+// On Linux the descriptor is gone even when close reports EINTR, so that counts as done:
+// closing it again could close a file opened since under the same number.
+bool CloseDescriptor(int fd) {
+  const bool closed = ::close(fd) == 0 && !InjectedInterrupt();
+  return closed || errno == EINTR;
 }
 
 // Ends the program with the run-time error for errno; a disk failure that has no number
@@ -50,7 +85,7 @@ int OpenFile(const std::string& name, int flags) {
 // False when the operating system failed; a disk that takes no byte is full.
 bool WriteAll(int fd, const char* bytes, std::size_t count) {
   while (count > 0) {
-    const ssize_t written = ::write(fd, bytes, count);
+    const ssize_t written = RetryingInterrupted([&] { return ::write(fd, bytes, count); });
     if (written < 0) return false;
     if (written == 0) {
       errno = ENOSPC;
@@ -66,7 +101,7 @@ bool WriteAll(int fd, const char* bytes, std::size_t count) {
 ssize_t ReadUpTo(int fd, char* bytes, std::size_t count) {
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t got = ::read(fd, bytes + done, count - done);
+    const ssize_t got = ReadRetrying(fd, bytes + done, count - done);
     if (got < 0) return -1;
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -96,14 +131,19 @@ RecordFile::~RecordFile() {
   if (IsOpen()) ::close(fd_);
 }
 
-bool RecordFile::Open() {
+bool RecordFile::Open() { return OpenWith(O_RDWR); }
+
+bool RecordFile::OpenForReading() { return OpenWith(O_RDONLY); }
+
+bool RecordFile::OpenWith(int flags) {
   if (IsOpen()) ::close(fd_);
   fd_ = -1;
+  ForgetReadAhead();
   if (InjectedFailure()) {
     lastError_ = errno;
     return false;
   }
-  fd_ = OpenFile(name_, O_RDWR);
+  fd_ = OpenFile(name_, flags);
   if (fd_ < 0) lastError_ = errno;
   return IsOpen();
 }
@@ -111,6 +151,7 @@ bool RecordFile::Open() {
 void RecordFile::Create() {
   if (IsOpen()) ::close(fd_);
   fd_ = -1;
+  ForgetReadAhead();
   if (InjectedFailure()) Fail("Create", runtime::WriteFailed);
   fd_ = OpenFile(name_, O_RDWR | O_CREAT | O_TRUNC);
   if (fd_ < 0) Fail("Create", runtime::WriteFailed);
@@ -128,23 +169,50 @@ void RecordFile::Seek(std::int64_t index) {
     errno = EINVAL;
     Fail("Seek", runtime::ReadFailed);
   }
+  ForgetReadAhead();  // after a jump the next read is likely to be a single record
   if (::lseek(fd_, static_cast<off_t>(index * size), SEEK_SET) < 0) Fail("Seek", runtime::ReadFailed);
 }
 
 void RecordFile::Read(void* record) {
   BeginOperation("Read", runtime::ReadFailed);
-  const ssize_t got = ReadUpTo(fd_, static_cast<char*>(record), recordSize_);
-  if (got < 0) Fail("Read", runtime::ReadFailed);
-  if (static_cast<std::size_t>(got) < recordSize_) runtime::RunTimeError(runtime::ReadFailed, "Read", name_);
+  if (!HasReadAhead()) ReadAhead();
+  std::memcpy(record, ahead_.data() + aheadPosition_, recordSize_);
+  aheadPosition_ += recordSize_;
 }
 
-void RecordFile::Write(const void* record) {
+std::int64_t RecordFile::ReadAt(std::int64_t index, void* records, std::int64_t count) {
+  BeginOperation("Read", runtime::ReadFailed);
+  const auto size = static_cast<std::int64_t>(recordSize_);
+  if (index < 0 || count < 0 || index > std::numeric_limits<off_t>::max() / size - count) {
+    errno = EINVAL;
+    Fail("Read", runtime::ReadFailed);
+  }
+  auto* bytes = static_cast<char*>(records);
+  const auto start = static_cast<off_t>(index * size);
+  const auto wanted = static_cast<std::size_t>(count * size);
+  std::size_t done = 0;
+  while (done < wanted) {
+    const ssize_t got = RetryingInterrupted(
+        [&] { return ::pread(fd_, bytes + done, wanted - done, start + static_cast<off_t>(done)); });
+    if (got < 0) Fail("Read", runtime::ReadFailed);
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return static_cast<std::int64_t>(done / recordSize_);
+}
+
+void RecordFile::Write(const void* record) { WriteMany(record, 1); }
+
+void RecordFile::WriteMany(const void* records, std::int64_t count) {
   BeginOperation("Write", runtime::WriteFailed);
-  if (!WriteAll(fd_, static_cast<const char*>(record), recordSize_)) Fail("Write", runtime::WriteFailed);
+  DropReadAhead();
+  const std::size_t bytes = static_cast<std::size_t>(count) * recordSize_;
+  if (!WriteAll(fd_, static_cast<const char*>(records), bytes)) Fail("Write", runtime::WriteFailed);
 }
 
 bool RecordFile::Eof() {
   BeginOperation("Eof", runtime::ReadFailed);
+  if (HasReadAhead()) return false;
   const off_t position = ::lseek(fd_, 0, SEEK_CUR);
   if (position < 0) Fail("Eof", runtime::ReadFailed);
   return position >= LengthInBytes("Eof");
@@ -157,9 +225,10 @@ void RecordFile::Commit() {
 
 void RecordFile::Close() {
   BeginOperation("Close", runtime::WriteFailed);
-  const int result = ::close(fd_);
+  const bool closed = CloseDescriptor(fd_);
   fd_ = -1;
-  if (result != 0) Fail("Close", runtime::WriteFailed);
+  ForgetReadAhead();
+  if (!closed) Fail("Close", runtime::WriteFailed);
 }
 
 void RecordFile::BeginOperation(std::string_view operation, int diskErrorNumber) const {
@@ -169,6 +238,36 @@ void RecordFile::BeginOperation(std::string_view operation, int diskErrorNumber)
 
 void RecordFile::Fail(std::string_view operation, int diskErrorNumber) const {
   dosfile::Fail(operation, name_, diskErrorNumber);
+}
+
+// Reads as many whole records as are asked for this time; a fragment shorter than a
+// record is left unread, so that the read that reaches it fails.
+void RecordFile::ReadAhead() {
+  ahead_.resize(nextAheadRecords_ * recordSize_);
+  aheadPosition_ = 0;
+  const ssize_t got = ReadUpTo(fd_, ahead_.data(), ahead_.size());
+  if (got < 0) {
+    ahead_.clear();
+    Fail("Read", runtime::ReadFailed);
+  }
+  const std::size_t whole = static_cast<std::size_t>(got) / recordSize_ * recordSize_;
+  const auto fragment = static_cast<off_t>(static_cast<std::size_t>(got) - whole);
+  ahead_.resize(whole);
+  if (fragment > 0 && ::lseek(fd_, -fragment, SEEK_CUR) < 0) Fail("Read", runtime::ReadFailed);
+  if (whole == 0) runtime::RunTimeError(runtime::ReadFailed, "Read", name_);
+  nextAheadRecords_ = std::min(nextAheadRecords_ * 2, MostAheadRecords);
+}
+
+void RecordFile::ForgetReadAhead() {
+  ahead_.clear();
+  aheadPosition_ = 0;
+  nextAheadRecords_ = 1;
+}
+
+void RecordFile::DropReadAhead() {
+  const auto unread = static_cast<off_t>(ahead_.size() - aheadPosition_);
+  ForgetReadAhead();
+  if (unread > 0 && ::lseek(fd_, -unread, SEEK_CUR) < 0) Fail("Seek", runtime::ReadFailed);
 }
 
 std::int64_t RecordFile::LengthInBytes(std::string_view operation) const {
@@ -247,12 +346,12 @@ void TextFile::Close() {
   const int diskErrorNumber = mode_ == Mode::Writing ? runtime::WriteFailed : runtime::ReadFailed;
   BeginOperation("Close", IsOpen(), diskErrorNumber);
   if (mode_ == Mode::Writing) WriteBuffer("Close");
-  const int result = ::close(fd_);
+  const bool closed = CloseDescriptor(fd_);
   fd_ = -1;
   mode_ = Mode::Closed;
   buffer_.clear();
   readPosition_ = 0;
-  if (result != 0) Fail("Close", diskErrorNumber);
+  if (!closed) Fail("Close", diskErrorNumber);
 }
 
 void TextFile::BeginOperation(std::string_view operation, bool usable, int diskErrorNumber) const {
@@ -266,7 +365,7 @@ void TextFile::Fail(std::string_view operation, int diskErrorNumber) const {
 
 bool TextFile::FillBuffer() {
   buffer_.resize(TextBufferSize);
-  const ssize_t got = ::read(fd_, buffer_.data(), TextBufferSize);
+  const ssize_t got = ReadRetrying(fd_, buffer_.data(), TextBufferSize);
   if (got < 0) Fail("ReadLine", runtime::ReadFailed);
   buffer_.resize(static_cast<std::size_t>(got));
   readPosition_ = 0;
@@ -288,6 +387,44 @@ void TextFile::Release() {
   mode_ = Mode::Closed;
   buffer_.clear();
   readPosition_ = 0;
+}
+
+// ---- FileView ----
+
+FileView::FileView(std::string_view name) : name_(name) {}
+
+FileView::~FileView() { Release(); }
+
+bool FileView::Open() {
+  Release();
+  if (InjectedFailure()) {
+    lastError_ = errno;
+    return false;
+  }
+  const int fd = OpenFile(name_, O_RDONLY);
+  struct stat status {};
+  if (fd < 0 || ::fstat(fd, &status) != 0) {
+    lastError_ = errno;
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  const auto size = static_cast<std::size_t>(status.st_size);
+  void* mapped = size == 0 ? nullptr : ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+  const int mapError = errno;
+  ::close(fd);  // the mapping keeps the file
+  if (mapped == MAP_FAILED) {
+    lastError_ = mapError;
+    return false;
+  }
+  bytes_ = static_cast<const char*>(mapped);
+  size_ = size;
+  return true;
+}
+
+void FileView::Release() {
+  if (bytes_ != nullptr) ::munmap(const_cast<char*>(bytes_), size_);
+  bytes_ = nullptr;
+  size_ = 0;
 }
 
 // ---- Directory entries ----
@@ -315,10 +452,49 @@ void Rename(std::string_view from, std::string_view to) {
   if (!SyncCurrentDirectory()) Fail("Rename", from, runtime::WriteFailed);
 }
 
+void EraseIfPresent(std::string_view name) {
+  const std::string path(name);
+  ::unlink(path.c_str());
+}
+
+// ---- DirectoryLock ----
+
+DirectoryLock::~DirectoryLock() { Unlock(); }
+
+bool DirectoryLock::TryLock() {
+  Unlock();
+  if (InjectedFailure()) Fail("Lock", ".", runtime::ReadFailed);
+  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) Fail("Lock", ".", runtime::ReadFailed);
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    fd_ = fd;
+    return true;
+  }
+  const int lockError = errno;
+  ::close(fd);
+  errno = lockError;
+  if (lockError == EWOULDBLOCK) return false;
+  Fail("Lock", ".", runtime::ReadFailed);
+}
+
+void DirectoryLock::Unlock() {
+  if (IsLocked()) ::close(fd_);  // closing the last descriptor gives the lock back
+  fd_ = -1;
+}
+
+bool DirectoryLock::CoversCurrentDirectory() const {
+  struct stat locked {};
+  struct stat current {};
+  if (!IsLocked() || ::fstat(fd_, &locked) != 0 || ::stat(".", &current) != 0) return false;
+  return locked.st_dev == current.st_dev && locked.st_ino == current.st_ino;
+}
+
 }  // namespace dosfile
 
 namespace fileseam {
 
 void SetFailureCheck(FailureCheck check) { dosfile::failureCheck = check; }
+
+void SetInterruptCheck(InterruptCheck check) { dosfile::interruptCheck = check; }
 
 }  // namespace fileseam

@@ -1,5 +1,6 @@
 // Files in the current directory as the programs use them: files of fixed-size records,
-// text files of CR LF lines, and delete, rename and existence tests.
+// text files of CR LF lines, delete, rename and existence tests, and the lock on the
+// directory.
 //
 // Only the opens of existing files report failure to the caller (as false, with the
 // operating system's error code kept in LastError). Every other operation that fails ends
@@ -27,6 +28,8 @@ class RecordFile {
 
   // Opens the existing file at record 0; false when it cannot be opened.
   bool Open();
+  // The same, for reading only: a file the program may not write can still be read.
+  bool OpenForReading();
   // The operating system's error code of the last failed Open.
   int LastError() const { return lastError_; }
   // Creates the file empty, replacing any file of that name, and opens it at record 0.
@@ -37,10 +40,17 @@ class RecordFile {
   // 0-based; a position beyond the end is allowed, the next read fails.
   void Seek(std::int64_t index);
   // Reads the record at the position and moves on by one; at or beyond the end, or
-  // when less than a whole record is left, the read fails with error 100.
+  // when less than a whole record is left, the read fails with error 100. Reading on from
+  // record to record fetches the following records ahead, so a file read front to back
+  // costs few system calls.
   void Read(void* record);
+  // Reads up to count records from index (0-based) on without moving the position; returns
+  // the number of whole records that were there.
+  std::int64_t ReadAt(std::int64_t index, void* records, std::int64_t count);
   // Writes at the position (overwriting, or appending at the end) and moves on by one.
   void Write(const void* record);
+  // Writes count records at the position in one step and moves on by count.
+  void WriteMany(const void* records, std::int64_t count);
   // True when the position is at or beyond the end of the file in bytes.
   bool Eof();
   // Makes what was written durable, so that a later rename of the file is too.
@@ -51,14 +61,23 @@ class RecordFile {
   const std::string& Name() const { return name_; }
 
  private:
+  bool OpenWith(int flags);
   void BeginOperation(std::string_view operation, int diskErrorNumber) const;
   [[noreturn]] void Fail(std::string_view operation, int diskErrorNumber) const;
   std::int64_t LengthInBytes(std::string_view operation) const;
+  bool HasReadAhead() const { return aheadPosition_ < ahead_.size(); }
+  void ReadAhead();
+  void ForgetReadAhead();
+  // Puts the file position back where the reader stands, before the records read ahead.
+  void DropReadAhead();
 
   std::string name_;
   std::size_t recordSize_;
   int fd_ = -1;
   int lastError_ = 0;
+  std::vector<char> ahead_;          // whole records read ahead of the position
+  std::size_t aheadPosition_ = 0;    // the next unread byte of ahead_
+  std::size_t nextAheadRecords_ = 1;  // doubles while the file is read on from record to record
 };
 
 // A text file of lines that end with carriage return and line feed, read or written from
@@ -105,11 +124,62 @@ class TextFile {
   std::size_t readPosition_ = 0;  // next unread byte of the buffer while reading
 };
 
+// The bytes of an existing file, mapped into memory for reading: a pass over a large file
+// without copying it. The view shows the file as it is while it is open, which is sound
+// because the programs never shorten a file in place: they write a new one and rename it.
+class FileView {
+ public:
+  explicit FileView(std::string_view name);
+  ~FileView();
+  FileView(const FileView&) = delete;
+  FileView& operator=(const FileView&) = delete;
+
+  // Maps the existing file; false when it cannot be opened or mapped, with the operating
+  // system's error code in LastError.
+  bool Open();
+  int LastError() const { return lastError_; }
+  std::string_view Bytes() const { return {bytes_, size_}; }
+
+ private:
+  void Release();
+
+  std::string name_;
+  const char* bytes_ = nullptr;
+  std::size_t size_ = 0;
+  int lastError_ = 0;
+};
+
 // True when a file (not a directory) of that name exists.
 bool Exists(std::string_view name);
 void Erase(std::string_view name);
+// Removes a scratch file left by work that was given up, if it is there; a failure is not
+// reported, as nothing depends on it.
+void EraseIfPresent(std::string_view name);
 // Puts `from` in the place of `to` in one step, replacing any file `to`, and makes the
 // change durable.
 void Rename(std::string_view from, std::string_view to);
+
+// An exclusive lock on the current directory, the one home of the phone book's files. It is
+// advisory: it binds only the programs that take it. The kernel gives it back when the
+// process ends, however it ends, so a killed program never leaves it behind.
+class DirectoryLock {
+ public:
+  DirectoryLock() = default;
+  ~DirectoryLock();
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+  // Takes the lock without waiting; false when another holder has it (another program, or
+  // another DirectoryLock of this one). Any other failure ends the program with the run
+  // time's error report.
+  bool TryLock();
+  void Unlock();
+  bool IsLocked() const { return fd_ >= 0; }
+  // True while the lock is held on the directory that is current now.
+  bool CoversCurrentDirectory() const;
+
+ private:
+  int fd_ = -1;
+};
 
 }  // namespace dosfile

@@ -1,12 +1,22 @@
-// Where tests reach into the file operations: before each operation on a file the installed
-// check is asked, and when it answers true the operation fails as the disk had failed (EIO).
+// Where tests reach into the file operations.
+//
+// Failures: before each operation on a file the installed check is asked, and when it
+// answers true the operation fails as the disk had failed (EIO).
+//
+// Signals: before each read or write system call on a file, and after each close, the
+// installed check is asked, and when it answers true the call reports EINTR, as a signal
+// had come before it moved a byte. A close reports it after the descriptor is gone, as
+// Linux does.
 #pragma once
 
 namespace fileseam {
 
 using FailureCheck = bool (*)();
+using InterruptCheck = bool (*)();
 
 // nullptr: no operation is made to fail.
 void SetFailureCheck(FailureCheck check);
+// nullptr: no system call is interrupted.
+void SetInterruptCheck(InterruptCheck check);
 
 }  // namespace fileseam

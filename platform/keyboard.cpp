@@ -11,12 +11,16 @@ int pendingScanCode = -1;
 }  // namespace
 
 int ReadKey() {
+  return ReadKey([] { return platform::Screen::Get().ReadKey(); });
+}
+
+int ReadKey(int (*readWholeKey)()) {
   if (pendingScanCode >= 0) {
     const int scan = pendingScanCode;
     pendingScanCode = -1;
     return scan;
   }
-  const int key = platform::Screen::Get().ReadKey();
+  const int key = readWholeKey();
   if (!keycode::IsExtended(key)) return key & 0xFF;
   pendingScanCode = keycode::ScanCode(key);
   return 0;

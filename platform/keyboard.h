@@ -6,6 +6,11 @@ namespace keyboard {
 
 int ReadKey();
 
+// The same read over another source of whole keys (keycode::Extended for an extended key),
+// such as the graphics screen: a scan code still waiting is delivered first, whichever
+// screen it came from.
+int ReadKey(int (*readWholeKey)());
+
 // Forgets a scan code still waiting from an extended key (each program run starts clean).
 void Reset();
 

@@ -16,6 +16,7 @@ constexpr int AccessDenied = 5;
 constexpr int ReadFailed = 100;   // a read failed, or read past the end of a file
 constexpr int WriteFailed = 101;  // a write failed, or the disk is full
 constexpr int FileNotOpen = 103;
+constexpr int DeviceWriteFault = 160;  // the printer did not take what was written
 
 // Thrown to end the program; RunProgram turns it into the exit code. Nothing may catch it
 // on the way, so the program ends exactly where it was asked to.

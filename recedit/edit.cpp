@@ -95,13 +95,13 @@ const std::vector<CardField>& CardFields() {
   return fields;
 }
 
-// The two names where they are edited: the last name gets columns of its own.
+// The two names where they are edited: the last name gets columns of its own. Written into
+// the cells, as the card is, so that a control character in a damaged name shows as its
+// sign instead of moving the cursor or ringing the bell.
 void ShowNamesLine() {
   const PhoneRecord& record = phonefile::RecordBuffer();
-  console::TextColor(White);
-  console::TextBackground(Cyan);
-  console::WriteAt(18, 5, record.FirstName.Text() + std::string(11, ' '));
-  console::WriteAt(29, 5, record.LastName.View());
+  scrutil::ShowText(18, 5, White, Cyan, record.FirstName.Text() + std::string(11, ' '));
+  scrutil::ShowText(29, 5, White, Cyan, record.LastName.View());
 }
 
 // Takes the confirmation box and its shadow away again.

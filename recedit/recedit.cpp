@@ -1,17 +1,27 @@
 #include "recedit/recedit.h"
 
+#include "common/booklock.h"
 #include "common/phonefile.h"
 #include "recedit/actions.h"
 
 namespace recedit {
+namespace {
+
+// Every action changes the phone book: the lock comes before any file is looked at.
+void LockAndOpenPhoneFiles() {
+  booklock::LockPhoneBook();
+  phonefile::OpenPhoneFiles();
+}
+
+}  // namespace
 
 const launch::Program& Program() {
   static const launch::Program program{
       "File used by VELDORIN.EXE  ",
       {
-          {'A', phonefile::OpenPhoneFiles, InsertRecords},
-          {'D', phonefile::OpenPhoneFiles, DeleteRecord},
-          {'E', phonefile::OpenPhoneFiles, EditRecord},
+          {'A', LockAndOpenPhoneFiles, InsertRecords},
+          {'D', LockAndOpenPhoneFiles, DeleteRecord},
+          {'E', LockAndOpenPhoneFiles, EditRecord},
       },
   };
   return program;

@@ -14,16 +14,7 @@
 namespace recedit {
 namespace {
 
-// The new index is written here first and renamed over the old one when it is complete.
-constexpr std::string_view IndexScratchName = "IDXTEMP.$$$";
-
 using namespace pccolour;
-
-// Opens a file the program does not test the open of: a failure is the run time's report.
-void OpenOrFail(phonefile::DataFile& file) {
-  if (file.Open()) return;
-  runtime::RunTimeError(runtime::ErrorNumberFor(file.LastError(), runtime::FileNotFound), "Open", file.Name());
-}
 
 bool CanOpen(std::string_view name) {
   phonefile::DataFile file(name);
@@ -32,37 +23,7 @@ bool CanOpen(std::string_view name) {
 
 // "0" and the last name: only its first fourteen characters take part in the order.
 sorttable::SortKey LastNameKey(const phonefile::PhoneRecord& record) {
-  sorttable::SortKey key;
-  key.Assign("0" + record.LastName.Text());
-  return key;
-}
-
-sorttable::SortTable ReadKeys() {
-  phonefile::DataFile data;
-  OpenOrFail(data);
-  sorttable::SortTable table;
-  for (phonefile::RecordNumber k = 1; !data.AtEnd(); ++k) {
-    data.ReadRecord();
-    table.push_back({LastNameKey(phonefile::RecordBuffer()), k});
-  }
-  data.Close();
-  return table;
-}
-
-// Writes the records in table order to the scratch file, durable before it replaces anything.
-void WriteScratchFile(const sorttable::SortTable& table) {
-  phonefile::DataFile data;
-  OpenOrFail(data);
-  phonefile::DataFile scratch(phonefile::TempFileName);
-  scratch.Create();
-  for (const sorttable::SortEntry& entry : table) {
-    data.Seek(entry.record);
-    data.ReadRecord();
-    scratch.WriteRecord();
-  }
-  scratch.Commit();
-  scratch.Close();
-  data.Close();
+  return sorttable::JoinedKey("0", record.LastName.View());
 }
 
 void ShowCompletedWindow() {
@@ -86,29 +47,15 @@ void ReplaceDataFile() {
   dosfile::Rename(phonefile::TempFileName, phonefile::DataFileName);
 }
 
-void RebuildIndex() {
-  phonefile::DataFile data;
-  if (!data.Open()) dialogs::CriticalErrorBox();
-  dosfile::TextFile index(IndexScratchName);
-  index.Create();
-  for (phonefile::RecordNumber k = 1; !data.AtEnd(); ++k) {
-    data.ReadRecord();
-    index.WriteLine(indexfile::IndexLine(k, phonefile::RecordBuffer().LastName.View()));
-  }
-  data.Close();
-  index.Commit();
-  index.Close();
-  dosfile::Rename(IndexScratchName, phonefile::IndexFileName);
-}
-
 void ResortByLastName() {
   dialogs::ShowBusyWindow(Blue, "Sorting files");
-  sorttable::SortTable table = ReadKeys();
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameKey);
   sorttable::ExchangeSort(table);
-  WriteScratchFile(table);
+  // Durable before it replaces anything.
+  sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced);
   ReplaceDataFile();
   timer::Delay(100);
-  RebuildIndex();
+  indexfile::RebuildIndex();
   ShowCompletedWindow();
   keyboard::ReadKey();
   windows::FillArea(1, 1, 80, 24, Green, Black, 0);

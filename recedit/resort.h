@@ -10,8 +10,6 @@ namespace recedit {
 // Re-sorts the data file by last name behind the "Sorting files" window, rebuilds the
 // index and waits for a key at "Sorting completed.".
 void ResortByLastName();
-// Writes VELDOR{}.IDX anew from the data file.
-void RebuildIndex();
 // Puts the written scratch file TEMP.$$$ in the place of the data file, or says
 // " Can't Find " for a file that is missing.
 void ReplaceDataFile();

@@ -1,13 +1,24 @@
 #include "recsort/recsort.h"
 
+#include "common/booklock.h"
 #include "common/phonefile.h"
+#include "recsort/actions.h"
 
 namespace recsort {
+namespace {
+
+// The sorts write scratch and list files beside the phone book: the lock comes first.
+void LockAndCheckDataFile() {
+  booklock::LockPhoneBook();
+  phonefile::CheckDataFile();
+}
+
+}  // namespace
 
 const launch::Program& Program() {
   static const launch::Program program{
       "File used by VELDORIN.EXE ",
-      {{'S', phonefile::CheckDataFile, nullptr}},
+      {{'S', LockAndCheckDataFile, SortMenuScreen}},
   };
   return program;
 }

@@ -6,6 +6,7 @@
 
 #include "tests/support/filetest.h"
 #include "tests/support/screentest.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -54,6 +55,17 @@ TEST_F(ColoursTest, ASlotBeyondTheEndOfTheFileEndsTheProgramWithError100) {
   const auto readSlotFifteen = [] { colours::ReadColorSlot(15); };
   EXPECT_EQ(ReportOf(readSlotFifteen), "Runtime error 100 at Read VELDCOL.ORS");
   EXPECT_EQ(support::RunAction(readSlotFifteen), 100);
+}
+
+// The colour file is only read: one the user may not write (read-only, or the shell's user's)
+// serves as well.
+TEST_F(ColoursTest, AColourFileTheUserMayNotWriteServes) {
+  WriteColourFile(17, ShellColours);
+  std::filesystem::permissions("VELDCOL.ORS", std::filesystem::perms::owner_read |
+                                                  std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::others_read);
+  std::filesystem::permissions(directory, std::filesystem::perms(0755));
+  EXPECT_EQ(support::RunUnprivileged([] { return colours::OpenColourFile() ? colours::ReadColorSlot(17) : 0; }), 15);
 }
 
 TEST_F(ColoursTest, OpenAndClose) {

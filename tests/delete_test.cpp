@@ -1,12 +1,11 @@
 // The delete screen: which record goes, what stays byte for byte, and what a stop at any
-// file operation leaves on disk.
+// file operation leaves on disk for the next lookup.
 #include "tests/support/editor_fixture.h"
 
 namespace {
 
 using editortest::Bytes;
 using editortest::DataBytes;
-using editortest::IndexBytes;
 using editortest::WriteBook;
 using keys::KeyList;
 using keys::operator+;
@@ -81,7 +80,7 @@ TEST_F(DeleteTest, ShowsTheRecordAndIgnoresLeftAtTheQuestion) {
 
 TEST_F(DeleteTest, StoppedAtAnyFileOperationLeavesOldOrNewFilesWhole) {
   std::vector<phonefile::PhoneRecord> after = WriteBook(Five);
-  const std::string before = DataBytes(), oldIndex = IndexBytes();
+  const std::string before = DataBytes();
   after.erase(after.begin() + 2);
   bool sawDeletionScreen = false;
   const auto prepare = [&] {
@@ -91,9 +90,11 @@ TEST_F(DeleteTest, StoppedAtAnyFileOperationLeavesOldOrNewFilesWhole) {
   const auto checkRun = [&](int exitCode) {
     const std::string data = DataBytes();
     EXPECT_TRUE(data == before || data == Bytes(after));
-    EXPECT_TRUE(IndexBytes() == oldIndex || records::IndexLines() == records::IndexFor(records::LastNamesInDataFile()));
     sawDeletionScreen = sawDeletionScreen || (RowText(14, 33, 47) == "Deleting Record" && Attr(33, 14) == 0xCE);
-    return exitCode == 0 && data == Bytes(after) && records::IndexLines() == records::IndexFor(LastNames(after));
+    const bool through =
+        exitCode == 0 && data == Bytes(after) && records::IndexLines() == records::IndexFor(LastNames(after));
+    records::ExpectLookupsFind(Five);  // whatever index the stop left
+    return through;
   };
   EXPECT_TRUE(FailEachFileOperation("%D", prepare, checkRun));
   EXPECT_TRUE(sawDeletionScreen);

@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "tests/support/filefaults.h"
 #include "tests/support/filetest.h"
 #include "tests/support/screentest.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -97,6 +101,43 @@ TEST_F(DosFileTest, ReadingAtOrBeyondTheEndOrOfAFragmentFailsWith100) {
   }
 }
 
+// Reading on from record to record fetches records ahead; the position the program sees
+// stays the record after the last one read.
+TEST_F(DosFileTest, ReadingOnKeepsThePositionWhereTheReaderStands) {
+  WriteFile("F.DAT", "AAAABBBBCCCCDDDDEEEEFF");  // five records and a fragment
+  dosfile::RecordFile file("F.DAT", 4);
+  ASSERT_TRUE(file.Open());
+  EXPECT_EQ(ReadRecordText(file, 4), "AAAA");
+  EXPECT_EQ(ReadRecordText(file, 4), "BBBB");
+  file.Write("cccc");
+  EXPECT_EQ(ReadRecordText(file, 4), "DDDD");
+  EXPECT_EQ(ReadRecordText(file, 4), "EEEE");
+  EXPECT_FALSE(file.Eof()) << "the fragment is left";
+  EXPECT_EQ(ReportOf([&] { ReadRecordText(file, 4); }), "Runtime error 100 at Read F.DAT");
+  file.Close();
+  EXPECT_EQ(ReadFile("F.DAT"), "AAAABBBBccccDDDDEEEEFF");
+
+  ASSERT_TRUE(file.Open());
+  std::string three(12, '.');
+  EXPECT_EQ(file.ReadAt(3, three.data(), 3), 2) << "whole records only";
+  EXPECT_EQ(three.substr(0, 8), "DDDDEEEE");
+  EXPECT_EQ(ReadRecordText(file, 4), "AAAA") << "ReadAt leaves the position";
+  file.WriteMany("bbbbCCCC", 2);
+  file.Close();
+  EXPECT_EQ(ReadFile("F.DAT"), "AAAAbbbbCCCCDDDDEEEEFF");
+}
+
+TEST_F(DosFileTest, AThousandRecordsReadFrontToBack) {
+  std::string bytes;
+  for (int k = 0; k < 1000; ++k) bytes += std::to_string(1000 + k);
+  WriteFile("F.DAT", bytes);
+  dosfile::RecordFile file("F.DAT", 4);
+  ASSERT_TRUE(file.Open());
+  std::string read;
+  while (!file.Eof()) read += ReadRecordText(file, 4);
+  EXPECT_EQ(read, bytes);
+}
+
 TEST_F(DosFileTest, OpenReportsWhyAFileCannotBeOpened) {
   dosfile::RecordFile missing("NONE.DAT", 304);
   EXPECT_FALSE(missing.Open());
@@ -166,6 +207,127 @@ TEST_F(DosFileTest, AFullDiskFailsTheWriteWith101) {
   text.Create();
   text.WriteLine("!1   !Smith");
   EXPECT_EQ(ReportOf([&] { text.Close(); }), "Runtime error 101 at Close /dev/full");
+}
+
+// A view shows the file's bytes as they are, without reading them into the program.
+TEST_F(DosFileTest, AFileViewShowsTheFileAsItIs) {
+  WriteFile("F.DAT", "AAAABBBB");
+  dosfile::FileView view("F.DAT");
+  ASSERT_TRUE(view.Open());
+  EXPECT_EQ(view.Bytes(), "AAAABBBB");
+  {
+    dosfile::RecordFile file("F.DAT", 4);
+    ASSERT_TRUE(file.Open());
+    file.Seek(1);
+    file.Write("bbbb");  // rewritten in place while the view is open
+  }
+  EXPECT_EQ(view.Bytes(), "AAAAbbbb");
+
+  WriteFile("E.DAT", "");
+  dosfile::FileView empty("E.DAT");
+  ASSERT_TRUE(empty.Open());
+  EXPECT_EQ(empty.Bytes(), "");
+
+  std::filesystem::create_directory("DIR.DAT");
+  for (const auto& [name, error] : std::vector<std::pair<std::string, int>>{{"NONE.DAT", ENOENT}, {"DIR.DAT", EISDIR}}) {
+    dosfile::FileView missing(name);
+    EXPECT_FALSE(missing.Open()) << name;
+    EXPECT_EQ(missing.LastError(), error) << name;
+  }
+}
+
+// A file the program may not write can still be read, and a write to it is refused.
+TEST_F(DosFileTest, AFileOpenedForReadingNeedsNoRightToWrite) {
+  WriteFile("F.DAT", "AAAA");
+  std::filesystem::permissions("F.DAT", std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                            std::filesystem::perms::others_read);
+  std::filesystem::permissions(directory, std::filesystem::perms(0755));
+  const int outcome = support::RunUnprivileged([] {
+    dosfile::RecordFile file("F.DAT", 4);
+    if (file.Open()) return 1;
+    if (!file.OpenForReading()) return 2;
+    if (ReadRecordText(file, 4) != "AAAA") return 3;
+    file.Seek(0);
+    if (ReportOf([&] { file.Write("BBBB"); }) != "Runtime error 103 at Write F.DAT") return 4;
+    dosfile::FileView view("F.DAT");
+    return view.Open() && view.Bytes() == "AAAA" ? 0 : 5;
+  });
+  EXPECT_EQ(outcome, 0);
+  EXPECT_EQ(ReadFile("F.DAT"), "AAAA");
+}
+
+// ---- Signals ----
+
+// A signal that comes during a read or write (a terminal resize, on a network file system)
+// makes the call report EINTR: it is made again. A close that reports it has still closed.
+TEST_F(DosFileTest, ReadsWritesAndClosesRideOutSignals) {
+  filefaults::InterruptEveryOtherCall(true);
+  dosfile::RecordFile file("F.DAT", 4);
+  file.Create();
+  for (const char* record : {"AAAA", "BBBB", "CCCC"}) file.Write(record);
+  file.Commit();
+  file.Seek(1);
+  EXPECT_EQ(ReadRecordText(file, 4), "BBBB");
+  std::string records(8, '\0');
+  EXPECT_EQ(file.ReadAt(1, records.data(), 2), 2);
+  EXPECT_EQ(records, "BBBBCCCC");
+  for (int k = 0; k < 2; ++k) {
+    file.Close();
+    ASSERT_TRUE(file.Open());
+  }
+  file.Close();
+  dosfile::TextFile text("T.IDX");
+  text.Create();
+  text.WriteLine("!1   !Smith");
+  text.WriteLine("!2   !Adams");
+  text.Close();
+  EXPECT_EQ(ReadAllLines("T.IDX"), (std::vector<std::string>{"!1   !Smith", "!2   !Adams"}));
+  filefaults::InterruptEveryOtherCall(false);
+  EXPECT_EQ(ReadFile("F.DAT"), "AAAABBBBCCCC");
+}
+
+// ---- DirectoryLock ----
+
+TEST_F(DosFileTest, OneHolderAtATimeOfTheDirectoryLock) {
+  dosfile::DirectoryLock first;
+  dosfile::DirectoryLock second;
+  ASSERT_TRUE(first.TryLock());
+  EXPECT_TRUE(first.CoversCurrentDirectory());
+  EXPECT_FALSE(second.TryLock());
+  EXPECT_FALSE(second.IsLocked());
+  first.Unlock();
+  EXPECT_TRUE(second.TryLock());
+
+  std::filesystem::create_directory("OTHER");
+  std::filesystem::current_path("OTHER");
+  EXPECT_FALSE(second.CoversCurrentDirectory());
+  EXPECT_TRUE(first.TryLock()) << "another directory, another lock";
+  std::filesystem::current_path(directory);
+}
+
+// The kernel gives the lock back when its holder dies, however it dies.
+TEST_F(DosFileTest, TheDirectoryLockEndsWithItsProcess) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  std::fflush(nullptr);
+  const pid_t holder = ::fork();
+  if (holder == 0) {
+    dosfile::DirectoryLock lock;
+    const char held = lock.TryLock() ? 'y' : 'n';
+    (void)::write(ready[1], &held, 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char held = 0;
+  ASSERT_EQ(::read(ready[0], &held, 1), 1);
+  EXPECT_EQ(held, 'y');
+  dosfile::DirectoryLock lock;
+  EXPECT_FALSE(lock.TryLock());
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_TRUE(lock.TryLock());
+  ::close(ready[0]);
+  ::close(ready[1]);
 }
 
 // ---- Failure injection ----

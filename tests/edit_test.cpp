@@ -85,6 +85,20 @@ TEST_F(EditTest, ConfirmedRecordStandsReadyForTheMenu) {
   EXPECT_NE(video::CursorShape(), video::NormalCursorShape) << "the cursor is hidden";
 }
 
+// A damaged record's names may hold control characters: they show as their signs, in place,
+// and the card around them stays whole.
+TEST_F(EditTest, ControlCharactersInTheNamesStayInTheirCells) {
+  auto book = WriteBook({"Brown"});
+  book[0].FirstName.Assign("A\x07" "b");
+  book[0].LastName.Assign("Br\r\now\x08n");
+  records::WriteDataFile(book);
+  RunUntilKeysRunOut(Typed("1"));
+  EXPECT_EQ(RowText(5, 18, 36), "A\x07" "b        Br\r\now\x08n");
+  EXPECT_EQ(Attr(35, 5), 0x3F);
+  EXPECT_EQ(RowText(6, 1, 2), std::string(1, '\xB3') + " ") << "the next row untouched";
+  EXPECT_EQ(display->Bells(), 0);
+}
+
 TEST_F(EditTest, ArrowsMoveTheHighlight) {
   struct Case {
     KeyList keys;
@@ -244,7 +258,7 @@ TEST_F(EditTest, EachFieldTakesTheEditScreensCharactersAndForm) {
 TEST_F(EditTest, StoppedAtAnyFileOperationLeavesOldOrNewFilesWhole) {
   const std::vector<std::string> five = {"Adams", "Brown", "Clark", "Davis", "Evans"};
   auto inPlace = WriteBook(five);
-  const std::string before = DataBytes(), oldIndex = IndexBytes();
+  const std::string before = DataBytes();
   inPlace[2].LastName.Assign("Aaron");
   auto sorted = inPlace;
   std::rotate(sorted.begin(), sorted.begin() + 2, sorted.begin() + 3);
@@ -256,8 +270,9 @@ TEST_F(EditTest, StoppedAtAnyFileOperationLeavesOldOrNewFilesWhole) {
   const auto checkRun = [&](int exitCode) {
     const std::string data = DataBytes();
     EXPECT_TRUE(data == before || data == Bytes(inPlace) || data == Bytes(sorted));
-    EXPECT_TRUE(IndexBytes() == oldIndex || records::IndexLines() == records::IndexFor(records::LastNamesInDataFile()));
-    return exitCode == 0 && data == Bytes(sorted) && records::IndexLines() == records::IndexFor(sortedNames);
+    const bool through = exitCode == 0 && data == Bytes(sorted) && records::IndexLines() == records::IndexFor(sortedNames);
+    records::ExpectLookupsFind({"Aaron", "Adams", "Brown", "Clark", "Davis", "Evans"});  // whatever index the stop left
+    return through;
   };
   EXPECT_TRUE(FailEachFileOperation("%E", prepare, checkRun));
 }

@@ -1,10 +1,19 @@
 // The index lookup and the record prompt.
 #include "common/indexfile.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <utility>
+
 #include "common/colours.h"
 #include "platform/console.h"
+#include "platform/textscreen.h"
 #include "tests/support/records.h"
 #include "tests/support/screentest.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -153,12 +162,6 @@ TEST_F(IndexFileTest, WaysOutOfThePrompt) {
   }
 }
 
-TEST_F(IndexFileTest, EmptyIndexFindsNothingEvenForTheEmptyText) {
-  records::WriteDataFile({records::Make("Adams")});
-  support::WriteFile(std::string(phonefile::IndexFileName), "");
-  EXPECT_EQ(indexfile::FindRecord(""), indexfile::NoMatch);
-}
-
 TEST_F(IndexFileTest, IndexLongerThanTheDataFileFindsNothingBeyondIt) {
   records::WritePhoneBook({"Adams", "Smith"});
   records::WriteDataFile({records::Make("Adams")});
@@ -167,6 +170,184 @@ TEST_F(IndexFileTest, IndexLongerThanTheDataFileFindsNothingBeyondIt) {
   Keys({Enter});
   EXPECT_THROW(indexfile::AskForRecord(indexfile::DeletePrompt(), data), headless::OutOfKeys);
   EXPECT_EQ(RowText(14, 22, 50), "This entry does not exist ...");
+}
+
+// The index file holding these lines, each with its CR LF.
+void WriteIndex(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  support::WriteFile(std::string(phonefile::IndexFileName), bytes);
+}
+
+// Keys from a script; when Enter is read, another program replaces the phone book first.
+class ScreenBesideAnotherProgram final : public platform::TextScreen {
+ public:
+  ScreenBesideAnotherProgram(const keys::KeyList& keys, std::function<void()> atEnter)
+      : atEnter_(std::move(atEnter)) {
+    keys_.AddKeys(keys);
+  }
+  void Show() override {}
+  int ReadKey() override {
+    const int key = keys_.ReadKey();
+    if (key == Enter && atEnter_) std::exchange(atEnter_, nullptr)();
+    return key;
+  }
+  void Bell() override {}
+  void Release() override {}
+  void Retake() override {}
+
+ private:
+  headless::Screen keys_;
+  std::function<void()> atEnter_;
+};
+
+// Another program's re-sort (or a replacement by hand) while the user types: the number
+// found is that of the file there now, and the prompt hands that file over.
+TEST_F(IndexFileTest, APhoneBookReplacedWhileTheUserTypesIsTheOneReadAfterwards) {
+  records::WritePhoneBook({"Brown", "Clark", "Davis"});
+  const auto replaceBook = [] {
+    const std::vector<std::string> names = {"Aaron", "Brown", "Clark", "Davis"};
+    std::vector<phonefile::PhoneRecord> book;
+    for (const std::string& name : names) book.push_back(records::Make(name));
+    support::WriteFile("NEW.DAT", records::Bytes(book));
+    std::filesystem::rename("NEW.DAT", std::string(phonefile::DataFileName));
+    WriteIndex(records::IndexFor(names));
+  };
+  keys::KeyList typed = Text("clark");
+  typed.push_back(Enter);
+  platform::Screen::Install(std::make_unique<ScreenBesideAnotherProgram>(typed, replaceBook));
+  phonefile::DataFile data;
+  const phonefile::RecordNumber found = indexfile::AskForRecord(indexfile::DeletePrompt(), data);
+  EXPECT_EQ(found, 3);
+  data.Seek(found);
+  data.ReadRecord();
+  EXPECT_EQ(phonefile::RecordBuffer().LastName.View(), "Clark");
+}
+
+// ---- The index checked against the data file ----
+
+const std::vector<std::string> Four = {"Adams", "Brown", "Clark", "Davis"};
+
+std::string IndexBytes() { return support::ReadFile(std::string(phonefile::IndexFileName)); }
+
+ino_t IndexInode() {
+  struct stat status {};
+  EXPECT_EQ(::stat(std::string(phonefile::IndexFileName).c_str(), &status), 0);
+  return status.st_ino;
+}
+
+// An index out of step with its data file is rebuilt before a lookup uses it: the user gets
+// the record the data file holds, and the next lookups find the index in step and leave it.
+TEST_F(IndexFileTest, AnIndexOutOfStepIsRebuiltAndTheRightRecordFound) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> data;
+    std::vector<std::string> index;
+    std::string text;
+    phonefile::RecordNumber found;
+  };
+  const std::vector<std::string> reversed = {"Davis", "Clark", "Brown", "Adams"};
+  std::vector<std::string> withBrokenLine = records::IndexFor(Four);
+  withBrokenLine[2] = "!3   !Cl";
+  withBrokenLine.insert(withBrokenLine.begin() + 3, "ark");
+  withBrokenLine.pop_back();
+  std::vector<std::string> withWrongNumber = records::IndexFor(Four);
+  withWrongNumber[1] = "!3   !Brown";
+  const Case cases[] = {
+      {"empty index: the empty text", Four, {}, "", 1},
+      {"empty index", Four, {}, "clark", 3},
+      {"truncated index", Four, records::IndexFor({"Adams", "Brown"}), "davis", 4},
+      {"a line broken in two", Four, withBrokenLine, "clark", 3},
+      {"re-sort stopped before the rebuild", Four, records::IndexFor(reversed), "adams", 1},
+      {"re-sort stopped, by number", Four, records::IndexFor(reversed), "1", 1},
+      {"deletion stopped before the rebuild", {"Adams", "Clark", "Davis"}, records::IndexFor(Four), "3", 3},
+      {"insert stopped before its re-sort", {"Adams", "Brown", "Clark", "Aaron"},
+       records::IndexFor({"Adams", "Brown", "Clark"}), "aaron", 4},
+      {"edit stopped before its re-sort: the new name", {"Adams", "Aaron", "Clark"},
+       records::IndexFor({"Adams", "Brown", "Clark"}), "aaron", 2},
+      {"edit stopped before its re-sort: the old name", {"Adams", "Aaron", "Clark"},
+       records::IndexFor({"Adams", "Brown", "Clark"}), "brown", indexfile::NoMatch},
+      {"a line with a wrong number", Four, withWrongNumber, "3", 3},
+      {"index longer than the data file", {"Adams"}, records::IndexFor({"Adams", "Smith"}), "smith",
+       indexfile::NoMatch},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    records::WritePhoneBook(c.data);
+    WriteIndex(c.index);
+    EXPECT_EQ(indexfile::FindRecord(c.text), c.found);
+    EXPECT_EQ(records::IndexLines(), records::IndexFor(c.data));
+    const ino_t rebuilt = IndexInode();
+    for (const std::string& name : c.data) EXPECT_NE(indexfile::FindRecord(name), indexfile::NoMatch) << name;
+    EXPECT_EQ(indexfile::FindRecord("zed"), indexfile::NoMatch);
+    EXPECT_EQ(IndexInode(), rebuilt) << "an index in step is only read";
+    EXPECT_FALSE(std::filesystem::exists("IDXTEMP.$$$"));
+  }
+}
+
+// The line format cannot hold a CR or LF, which only a damaged last name has: each becomes a
+// blank in the line, so the rebuilt index is in step with the data file for good.
+TEST_F(IndexFileTest, ALineEndInALastNameBecomesABlank) {
+  EXPECT_EQ(indexfile::IndexLine(2, "Br\r\nown"), "!2   !Br  own");
+  records::WriteDataFile({records::Make("Adams"), records::Make("Br\r\nown"), records::Make("Clark\n"),
+                          records::Make("\rDavis")});
+  WriteIndex({});
+  EXPECT_EQ(indexfile::FindRecord("4"), 4);
+  EXPECT_EQ(records::IndexLines(),
+            (std::vector<std::string>{"!1   !Adams", "!2   !Br  own", "!3   !Clark ", "!4   ! Davis"}));
+  const ino_t rebuilt = IndexInode();
+  EXPECT_EQ(indexfile::FindRecord("br"), 2);
+  EXPECT_EQ(indexfile::FindRecord("clark"), 3);
+  EXPECT_EQ(indexfile::FindRecord("zed"), indexfile::NoMatch);
+  EXPECT_EQ(IndexInode(), rebuilt);
+}
+
+// While another program holds the lock, or where the index cannot be written, the index is
+// left as it is, and the answer comes from the data file: never from the old index.
+TEST_F(IndexFileTest, AnIndexThatCannotBeRebuiltIsNeverFollowed) {
+  records::WritePhoneBook(Four);
+  WriteIndex(records::IndexFor({"Davis", "Clark", "Brown", "Adams"}));
+  const std::string stale = IndexBytes();
+  {
+    dosfile::DirectoryLock otherProgram;
+    ASSERT_TRUE(otherProgram.TryLock());
+    EXPECT_EQ(indexfile::FindRecord("clark"), 3);
+    EXPECT_EQ(indexfile::FindRecord("1"), 1);
+    EXPECT_EQ(indexfile::FindRecord("zed"), indexfile::NoMatch);
+    EXPECT_EQ(IndexBytes(), stale);
+  }
+  std::filesystem::permissions(directory, std::filesystem::perms(0555));
+  EXPECT_EQ(support::RunUnprivileged([] { return indexfile::FindRecord("davis"); }), 4);
+  std::filesystem::permissions(directory, std::filesystem::perms(0755));
+  EXPECT_EQ(IndexBytes(), stale);
+  EXPECT_FALSE(std::filesystem::exists("IDXTEMP.$$$"));
+}
+
+// A lookup stopped at any file operation of its check or rebuild ends with the run time's
+// report or finds the right record; it never leaves a half-written index or scratch file.
+TEST_F(IndexFileTest, ALookupStoppedAtAnyFileOperationNeverFollowsTheOldIndex) {
+  const std::vector<std::string> reversed = {"Davis", "Clark", "Brown", "Adams"};
+  phonefile::RecordNumber found = 0;
+  const auto prepare = [&] {
+    found = 0;
+    records::WritePhoneBook(Four);
+    WriteIndex(records::IndexFor(reversed));
+  };
+  const auto run = [&] { return support::RunAction([&] { found = indexfile::FindRecord("brown"); }); };
+  const auto checkRun = [&](int exitCode) {
+    // A failed open of a tested kind shows its box, which waits for a key; other failures
+    // end with the run time's report.
+    const bool box = RowText(12, 25, 55) == "Critical Error: File is missing";
+    EXPECT_TRUE(exitCode == 0 || exitCode == 100 || exitCode == 101 || (exitCode == -1 && box)) << exitCode;
+    if (exitCode == 0) {
+      EXPECT_EQ(found, 2);
+    }
+    const std::vector<std::string> index = records::IndexLines();
+    EXPECT_TRUE(index == records::IndexFor(reversed) || index == records::IndexFor(Four));
+    EXPECT_FALSE(std::filesystem::exists("IDXTEMP.$$$"));
+    return exitCode == 0 && index == records::IndexFor(Four);
+  };
+  EXPECT_TRUE(FailEachFileOperation(run, prepare, checkRun));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "common/indexfile.h"
 #include "platform/dosfile.h"
 #include "platform/runtime.h"
+#include "tests/support/filefaults.h"
 #include "tests/support/records.h"
 #include "tests/support/screentest.h"
 
@@ -73,6 +74,22 @@ TEST_F(ResortTest, SortingWindowBlinks) {
   EXPECT_EQ(during[video::CellOffset(33, 14) + 1], 0x9E);
 }
 
+// Signals during the re-sort's reads, writes and closes (a terminal resize, on a network file
+// system) change nothing of its outcome.
+TEST_F(ResortTest, SignalsDuringTheSortChangeNothing) {
+  records::WritePhoneBook({"Smith", "Adams", "Jones"});
+  filefaults::InterruptEveryOtherCall(true);
+  EXPECT_EQ(Resort(), 0);
+  filefaults::InterruptEveryOtherCall(false);
+  EXPECT_EQ(records::LastNamesInDataFile(), (std::vector<std::string>{"Adams", "Jones", "Smith"}));
+  EXPECT_EQ(records::IndexLines(), records::IndexFor({"Adams", "Jones", "Smith"}));
+}
+
+TEST_F(ResortTest, TheSortingWindowIsShownBeforeTheWorkStarts) {
+  records::WritePhoneBook({"A"});
+  EXPECT_EQ(ShownWhenWorkBegan(33, 14, 'S', [&] { Resort(); }), 1);
+}
+
 TEST_F(ResortTest, TrailingFragmentStopsWithError100) {
   records::WritePhoneBook({"B", "A"});
   const std::string before = support::ReadFile(std::string(phonefile::DataFileName));
@@ -93,7 +110,7 @@ TEST_F(ResortTest, MissingFilesAreNamedAndTheSortGoesOn) {
 }
 
 // Every stopped re-sort leaves all the records in the old or the new order, and an index
-// that is whole.
+// that is whole; the next lookup finds every record where the data file has it.
 TEST_F(ResortTest, AStopAtAnyStepLosesNothing) {
   const std::vector<std::string> before = {"Smith", "Adams", "Jones", "Brown"};
   const std::vector<std::string> after = {"Adams", "Brown", "Jones", "Smith"};
@@ -106,7 +123,9 @@ TEST_F(ResortTest, AStopAtAnyStepLosesNothing) {
     EXPECT_TRUE(names == before || names == after);
     const std::vector<std::string> index = records::IndexLines();
     EXPECT_TRUE(index == records::IndexFor(before) || index == records::IndexFor(after));
-    return exitCode == 0;
+    const bool through = exitCode == 0 && names == after && index == records::IndexFor(after);
+    records::ExpectLookupsFind(before);
+    return through;
   };
   EXPECT_TRUE(FailEachFileOperation([] { return support::RunAction(recedit::ResortByLastName); }, prepare, checkRun));
 }

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime.h"
+#include "tests/support/records.h"
 #include "tests/support/screentest.h"
 
 namespace {
@@ -31,12 +33,22 @@ TableContents ContentsOf(const SortTable& table) {
   return contents;
 }
 
+// The key order by the letter: unsigned codes over the common length, then the shorter key.
+bool PlainKeyLess(const sorttable::SortKey& a, const sorttable::SortKey& b) {
+  const std::string_view left = a.View();
+  const std::string_view right = b.View();
+  for (std::size_t i = 0; i < left.size() && i < right.size(); ++i) {
+    if (left[i] != right[i]) return static_cast<unsigned char>(left[i]) < static_cast<unsigned char>(right[i]);
+  }
+  return left.size() < right.size();
+}
+
 // The exchange sort by the letter: count - 1 full passes over the neighbouring pairs,
 // swapping a pair whose first key is greater.
 void PlainExchangeSort(SortTable& table) {
   for (std::size_t pass = 1; pass < table.size(); ++pass) {
     for (std::size_t i = 0; i + 1 < table.size(); ++i) {
-      if (sorttable::KeyLess(table[i + 1].key, table[i].key)) std::swap(table[i], table[i + 1]);
+      if (PlainKeyLess(table[i + 1].key, table[i].key)) std::swap(table[i], table[i + 1]);
     }
   }
 }
@@ -54,15 +66,10 @@ TEST(SortTableTest, KeyOrderComparesUnsignedBytesAndPutsAPrefixFirst) {
            {"Zoe", "\x80mile"},     // a byte above 127 after every ASCII letter
            {"0", "0Adams"},         // an empty last name's key first
        }) {
-    SortEntry less{}, greater{};
-    less.key.Assign(c.less);
-    greater.key.Assign(c.greater);
-    EXPECT_TRUE(sorttable::KeyLess(less.key, greater.key)) << c.less << " < " << c.greater;
-    EXPECT_FALSE(sorttable::KeyLess(greater.key, less.key)) << c.less << " < " << c.greater;
+    SortTable table = TableOf({c.greater, c.less});
+    sorttable::ExchangeSort(table);
+    EXPECT_EQ(ContentsOf(table), (TableContents{{c.less, 2}, {c.greater, 1}})) << c.less << " < " << c.greater;
   }
-  SortEntry same{};
-  same.key.Assign("Smith");
-  EXPECT_FALSE(sorttable::KeyLess(same.key, same.key));
 }
 
 TEST(SortTableTest, SortsIntoKeyOrderKeepingEqualKeysInFileOrder) {
@@ -93,9 +100,23 @@ TEST(SortTableTest, NamesAgreeingInFourteenCharactersKeepTheirOrder) {
             (TableContents{{"0Adams", 2}, {"0Schwarzenberge", 1}, {"0Schwarzenberge", 3}, {"0Schwarzenberge", 4}}));
 }
 
+TEST(SortTableTest, JoinedKeysAreCutTo15Characters) {
+  struct Case {
+    std::string first, second, key;
+  };
+  for (const Case& c : std::vector<Case>{{"Ann", "Lee", "AnnLee"},
+                                         {"", "Adams", "Adams"},
+                                         {"10", "Jones", "10Jones"},
+                                         {"Consolidated Widgets", "Zulu", "Consolidated Wi"},
+                                         {"0", "Schwarzenbergerova", "0Schwarzenberge"},
+                                         {"", "", ""}}) {
+    EXPECT_EQ(sorttable::JoinedKey(c.first, c.second).Text(), c.key);
+  }
+}
+
 TEST(SortTableTest, GivesTheSameOrderAsThePlainExchangeSort) {
   // Few distinct characters make equal keys and prefixes common.
-  const std::string alphabet = std::string("aAb ") + '\x80' + '\xFF';
+  const std::string alphabet = std::string("aAb ") + '\x80' + '\xFF' + '\0';
   std::mt19937 random(1992);
   for (int round = 0; round < 200; ++round) {
     const auto count = std::uniform_int_distribution<int>(0, 60)(random);
@@ -110,6 +131,51 @@ TEST(SortTableTest, GivesTheSameOrderAsThePlainExchangeSort) {
     SortTable sorted = TableOf(keys);
     sorttable::ExchangeSort(sorted);
     ASSERT_EQ(ContentsOf(sorted), ContentsOf(expected)) << "round " << round;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class SortFilesTest : public support::ScreenTest {};
+
+sorttable::SortKey LastNameOnly(const phonefile::PhoneRecord& record) {
+  return sorttable::JoinedKey(record.LastName.View(), "");
+}
+
+// More records than the window holds at once: every record lands in its place, equal keys
+// in file order.
+TEST_F(SortFilesTest, RecordsAreWrittenInTableOrderAcrossWindows) {
+  constexpr int Count = 60000;
+  std::vector<phonefile::PhoneRecord> book;
+  for (int k = 0; k < Count; ++k) {
+    phonefile::PhoneRecord record = records::Make(std::to_string(100000 + (k * 7919) % (Count / 2)));
+    record.Memo1.Assign(std::to_string(k));
+    book.push_back(record);
+  }
+  records::WriteDataFile(book);
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly);
+  sorttable::ExchangeSort(table);
+  sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached);
+
+  std::vector<phonefile::PhoneRecord> expected = book;
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const auto& a, const auto& b) { return a.LastName.View() < b.LastName.View(); });
+  EXPECT_TRUE(support::ReadFile("SORTED.DAT") == records::Bytes(expected));
+  EXPECT_EQ(support::ReadFile("VELDOR{}.DAT"), records::Bytes(book)) << "the data file is only read";
+}
+
+TEST_F(SortFilesTest, ADataFileThatShrankUnderTheTableEndsWithError100) {
+  records::WritePhoneBook({"C", "B", "A"});
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly);
+  sorttable::ExchangeSort(table);
+  std::filesystem::resize_file("VELDOR{}.DAT", 2 * phonefile::RecordSize);
+  try {
+    sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached);
+    ADD_FAILURE() << "no run-time error";
+  } catch (const runtime::RunTimeFailure& failure) {
+    EXPECT_EQ(runtime::ReportText(failure), "Runtime error 100 at Read VELDOR{}.DAT");
   }
 }
 

@@ -4,13 +4,10 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/pccolours.h"
+
 namespace palette {
 namespace {
-
-constexpr std::array<int, 16> PcPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 
 constexpr std::array<int, 8> AnsiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -82,7 +79,7 @@ Mode Choose(const char* setting, const char* noColour, int terminalColours) {
   return *requested < capability ? *requested : capability;
 }
 
-int PcRgb(int pcColour) { return PcPalette[pcColour & 0x0F]; }
+int PcRgb(int pcColour) { return pccolour::Rgb(pcColour); }
 
 int NearestXterm256(int pcColour) {
   const int wanted = PcRgb(pcColour);

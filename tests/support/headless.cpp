@@ -13,6 +13,14 @@ int Screen::ReadKey() {
   return key;
 }
 
+platform::Date Clock::Today() {
+  if (!upcoming_.empty()) {
+    today_ = upcoming_.front();
+    upcoming_.pop_front();
+  }
+  return today_;
+}
+
 int Clock::Sleep(int milliseconds) {
   pauses_.push_back(milliseconds);
   screensAtPauses_.push_back(video::Bytes());

@@ -22,8 +22,10 @@ class Screen final : public platform::TextScreen {
   int KeysLeft() const { return static_cast<int>(keys_.size()); }
   int Bells() const { return bells_; }
   int Releases() const { return releases_; }
+  // The picture at each Show, so a test can tell what reached the user before a long wait.
+  const std::vector<video::Memory>& ShownScreens() const { return shown_; }
 
-  void Show() override {}
+  void Show() override { shown_.push_back(video::Bytes()); }
   int ReadKey() override;
   void Bell() override { ++bells_; }
   void Release() override { ++releases_; }
@@ -33,6 +35,7 @@ class Screen final : public platform::TextScreen {
   std::deque<int> keys_;
   int bells_ = 0;
   int releases_ = 0;
+  std::vector<video::Memory> shown_;
 };
 
 class Clock final : public platform::Clock {
@@ -42,12 +45,15 @@ class Clock final : public platform::Clock {
   const std::vector<int>& Pauses() const { return pauses_; }
   // The screen as it stood at each pause, so animations can be checked frame by frame.
   const std::vector<video::Memory>& ScreensAtPauses() const { return screensAtPauses_; }
+  // Today() answers these dates in turn, then keeps the last: a day that passes mid-run.
+  void DatesInTurn(const std::vector<platform::Date>& dates) { upcoming_.assign(dates.begin(), dates.end()); }
 
-  platform::Date Today() override { return today_; }
+  platform::Date Today() override;
   int Sleep(int milliseconds) override;
 
  private:
   platform::Date today_;
+  std::deque<platform::Date> upcoming_;
   std::vector<int> pauses_;
   std::vector<video::Memory> screensAtPauses_;
 };

@@ -1,5 +1,8 @@
 #include "tests/support/records.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <fstream>
 
 #include "common/indexfile.h"
@@ -51,8 +54,9 @@ std::vector<std::string> LastNamesInDataFile() {
   return names;
 }
 
-std::vector<std::string> IndexLines() {
-  const std::string bytes = support::ReadFile(std::string(phonefile::IndexFileName));
+std::vector<std::string> IndexLines() { return TextLines(support::ReadFile(std::string(phonefile::IndexFileName))); }
+
+std::vector<std::string> TextLines(const std::string& bytes) {
   std::vector<std::string> lines;
   for (std::size_t start = 0; start < bytes.size();) {
     const std::size_t end = bytes.find("\r\n", start);
@@ -72,6 +76,17 @@ std::vector<std::string> IndexFor(const std::vector<std::string>& lastNames) {
     lines.push_back(indexfile::IndexLine(static_cast<phonefile::RecordNumber>(lines.size() + 1), name));
   }
   return lines;
+}
+
+void ExpectLookupsFind(const std::vector<std::string>& lastNames) {
+  const std::vector<std::string> inFile = LastNamesInDataFile();
+  for (const std::string& name : lastNames) {
+    const auto at = std::find(inFile.begin(), inFile.end(), name);
+    const phonefile::RecordNumber expected =
+        at == inFile.end() ? indexfile::NoMatch : static_cast<phonefile::RecordNumber>(at - inFile.begin() + 1);
+    EXPECT_EQ(indexfile::FindRecord(name), expected) << name;
+  }
+  EXPECT_EQ(IndexLines(), IndexFor(inFile));
 }
 
 }  // namespace records

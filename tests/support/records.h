@@ -20,7 +20,12 @@ void WritePhoneBook(const std::vector<std::string>& lastNames);
 std::vector<phonefile::PhoneRecord> DataFileRecords();
 std::vector<std::string> LastNamesInDataFile();
 std::vector<std::string> IndexLines();
+// The lines of a CR LF text file; a last line without its line end is marked.
+std::vector<std::string> TextLines(const std::string& bytes);
 // The index lines a re-sort leaves for records with these last names, in this order.
 std::vector<std::string> IndexFor(const std::vector<std::string>& lastNames);
+// Each name looked up finds the first record of the data file with that last name, or
+// nothing when none has it; afterwards the index is in step with the data file.
+void ExpectLookupsFind(const std::vector<std::string>& lastNames);
 
 }  // namespace records

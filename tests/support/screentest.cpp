@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "common/launch.h"
+#include "platform/fileseam.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
 #include "tests/support/filefaults.h"
@@ -90,8 +91,41 @@ bool ScreenTest::FailEachFileOperation(const std::function<int()>& run, const st
   return through == ThroughInARow;
 }
 
+namespace {
+
+struct WorkWatch {
+  headless::Screen* display;
+  int x, y;
+  char ch;
+  int shown;
+};
+WorkWatch watch{};
+
+bool NoteWorkBegan() {
+  if (watch.shown < 0 && video::CharAt(watch.x, watch.y) == static_cast<std::uint8_t>(watch.ch)) {
+    watch.shown = static_cast<int>(watch.display->ShownScreens().size());
+  }
+  return false;  // no operation fails
+}
+
+}  // namespace
+
+int ScreenTest::ShownWhenWorkBegan(int x, int y, char ch, const std::function<void()>& run) {
+  watch = {display, x, y, ch, -1};
+  fileseam::SetFailureCheck(NoteWorkBegan);
+  try {
+    run();
+  } catch (...) {
+    fileseam::SetFailureCheck(nullptr);
+    throw;
+  }
+  fileseam::SetFailureCheck(nullptr);
+  return watch.shown;
+}
+
 void ScreenTest::TearDown() {
   filefaults::FailOperation(0);  // an injected failure never outlives its test
+  filefaults::InterruptEveryOtherCall(false);
   std::filesystem::current_path(previousDirectory);
   std::filesystem::remove_all(directory);
 }

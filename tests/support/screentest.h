@@ -48,6 +48,11 @@ class ScreenTest : public ::testing::Test {
   bool FailEachFileOperation(const std::function<int()>& run, const std::function<void()>& prepare,
                              const std::function<bool(int exitCode)>& checkRun);
 
+  // Runs the action and returns how many pictures the screen had shown when the first file
+  // operation ran after cell (x, y) came to hold ch, or -1 when none did: whether a window
+  // reached the user before the work behind it began.
+  int ShownWhenWorkBegan(int x, int y, char ch, const std::function<void()>& run);
+
   headless::Screen* display = nullptr;
   headless::Clock* clock = nullptr;
   std::filesystem::path directory;

@@ -1,0 +1,170 @@
+#include "platform/graphics/sdl_window.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/keycodes.h"
+#include "platform/pccolours.h"
+#include "platform/terminal/keymap.h"
+
+// D-Bus, which SDL reaches on a desktop, keeps what it allocates until the process ends;
+// the leak check of the sanitizer builds is told that this is not ours, and says nothing
+// of it on the user's terminal.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
+namespace graphics {
+namespace {
+
+using keycode::Extended;
+
+constexpr const char* Title = "VELDORIN";
+
+struct KeyEntry {
+  SDL_Keycode key;
+  int pcKey;
+};
+
+// Keys that type no character.
+constexpr KeyEntry KeyTable[] = {
+    {SDLK_RETURN, keycode::Enter},   {SDLK_KP_ENTER, keycode::Enter},  {SDLK_ESCAPE, keycode::Esc},
+    {SDLK_BACKSPACE, keycode::Backspace}, {SDLK_TAB, keycode::Tab},
+    {SDLK_F1, Extended(59)},         {SDLK_F2, Extended(60)},          {SDLK_F3, Extended(61)},
+    {SDLK_F4, Extended(62)},         {SDLK_F5, Extended(63)},          {SDLK_F6, Extended(64)},
+    {SDLK_F7, Extended(65)},         {SDLK_F8, Extended(66)},          {SDLK_F9, Extended(67)},
+    {SDLK_F10, Extended(68)},        {SDLK_F11, Extended(133)},        {SDLK_F12, Extended(134)},
+    {SDLK_HOME, Extended(keycode::scan::Home)},   {SDLK_UP, Extended(keycode::scan::Up)},
+    {SDLK_PAGEUP, Extended(keycode::scan::PgUp)}, {SDLK_LEFT, Extended(keycode::scan::Left)},
+    {SDLK_RIGHT, Extended(keycode::scan::Right)}, {SDLK_END, Extended(keycode::scan::End)},
+    {SDLK_DOWN, Extended(keycode::scan::Down)},   {SDLK_PAGEDOWN, Extended(keycode::scan::PgDn)},
+    {SDLK_INSERT, Extended(keycode::scan::Ins)},  {SDLK_DELETE, Extended(keycode::scan::Del)},
+};
+
+std::optional<int> KeyWithoutText(const SDL_Keysym& key) {
+  for (const KeyEntry& entry : KeyTable) {
+    if (entry.key == key.sym) return entry.pcKey;
+  }
+  // Control with a letter types no text in SDL; the PC gives its control code.
+  if ((key.mod & KMOD_CTRL) != 0 && key.sym >= SDLK_a && key.sym <= SDLK_z) return key.sym - SDLK_a + 1;
+  return std::nullopt;
+}
+
+// The first character of UTF-8 text.
+char32_t FirstCharacter(const char* text) {
+  const auto byte = [&](int i) { return static_cast<char32_t>(static_cast<unsigned char>(text[i])); };
+  const char32_t lead = byte(0);
+  if (lead < 0x80) return lead;
+  if ((lead & 0xE0) == 0xC0) return (lead & 0x1F) << 6 | (byte(1) & 0x3F);
+  if ((lead & 0xF0) == 0xE0) return (lead & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+  return (lead & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
+}
+
+// The desktops the environment names, X11 first as SDL has it. A driver is not tried
+// without its display: the Wayland library would complain on standard error.
+std::string DesktopDrivers() {
+  std::string drivers;
+  if (std::getenv("DISPLAY") != nullptr) drivers = "x11";
+  if (std::getenv("WAYLAND_DISPLAY") != nullptr) drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
+}
+
+bool IsCloseRequest(const SDL_Event& event) {
+  return event.type == SDL_QUIT ||
+         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
+class SdlWindow final : public platform::GraphicsScreen {
+ public:
+  ~SdlWindow() override { Release(); }
+
+  bool Open() override;
+  void Show(const platform::Frame& frame) override;
+  int ReadKey() override;
+  void Release() override;
+
+ private:
+  std::optional<int> KeyOf(const SDL_Event& event);
+
+  SDL_Window* window_ = nullptr;
+};
+
+bool SdlWindow::Open() {
+  Release();
+  // SDL_VIDEODRIVER in the environment wins over the hint.
+  const bool driverNamed = std::getenv("SDL_VIDEODRIVER") != nullptr;
+  const std::string drivers = DesktopDrivers();
+  if (!driverNamed && drivers.empty()) return false;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  // Ctrl-C and a hang-up end the program as they do everywhere else.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The frame goes to the window as it is: no 3D driver is needed to show it.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  window_ = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, platform::Frame::Width,
+                             platform::Frame::Height, 0);
+  if (window_ == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
+}
+
+// The frame goes through a picture of its own sixteen colours, which SDL converts to the
+// window's pixels.
+void SdlWindow::Show(const platform::Frame& frame) {
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, platform::Frame::Width, platform::Frame::Height, 8,
+                                                        SDL_PIXELFORMAT_INDEX8);
+  if (picture == nullptr) return;
+  std::array<SDL_Color, 16> colours{};
+  for (int colour = 0; colour < 16; ++colour) {
+    const int rgb = pccolour::Rgb(colour);
+    colours[colour] = {static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 0xFF};
+  }
+  SDL_SetPaletteColors(picture->format->palette, colours.data(), 0, static_cast<int>(colours.size()));
+  for (int y = 0; y < platform::Frame::Height; ++y) {
+    auto* row = static_cast<std::uint8_t*>(picture->pixels) + y * picture->pitch;
+    for (int x = 0; x < platform::Frame::Width; ++x) row[x] = static_cast<std::uint8_t>(frame.Shown(x, y));
+  }
+  SDL_Surface* window = SDL_GetWindowSurface(window_);
+  if (window != nullptr) SDL_BlitSurface(picture, nullptr, window, nullptr);
+  SDL_FreeSurface(picture);
+  SDL_UpdateWindowSurface(window_);
+}
+
+int SdlWindow::ReadKey() {
+  SDL_Event event;
+  while (SDL_WaitEvent(&event) != 0) {
+    if (const std::optional<int> key = KeyOf(event)) return *key;
+  }
+  return keycode::Esc;  // the display has gone away
+}
+
+std::optional<int> SdlWindow::KeyOf(const SDL_Event& event) {
+  if (IsCloseRequest(event)) return keycode::Esc;
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+    SDL_UpdateWindowSurface(window_);
+  }
+  if (event.type == SDL_KEYDOWN) return KeyWithoutText(event.key.keysym);
+  if (event.type == SDL_TEXTINPUT && event.text.text[0] != '\0') {
+    return keymap::KeyFor({false, static_cast<int>(FirstCharacter(event.text.text))});
+  }
+  return std::nullopt;
+}
+
+void SdlWindow::Release() {
+  if (window_ == nullptr) return;
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  SDL_Quit();
+}
+
+}  // namespace
+
+std::unique_ptr<platform::GraphicsScreen> MakeSdlWindow() { return std::make_unique<SdlWindow>(); }
+
+}  // namespace graphics

@@ -1,0 +1,198 @@
+#include "platform/graphics/terminal_picture.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/graphics/picture_codes.h"
+#include "platform/graphics/terminal_input.h"
+#include "platform/runtime.h"
+#include "platform/terminal/terminal_restore.h"
+
+namespace graphics {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Long enough for the rest of an escape sequence to follow its Esc, also over a network.
+constexpr std::chrono::milliseconds SequenceWait{50};
+constexpr int ImageId = 7301;
+
+// The alternate screen keeps the user's own screen as it was; the cursor hides behind the
+// picture.
+constexpr std::string_view EnterGraphics = "\x1b[?1049h\x1b[?25l\x1b[2J";
+constexpr std::string_view LeaveGraphics = "\x1b[2J\x1b[?25h\x1b[?1049l";
+// Sixel display mode puts the picture at the top left without scrolling.
+constexpr std::string_view SixelDisplayModeOn = "\x1b[?80h";
+constexpr std::string_view SixelDisplayModeOff = "\x1b[?80l";
+constexpr std::string_view CursorHome = "\x1b[H";
+
+enum class Protocol { Kitty, Sixel };
+
+class TerminalPicture final : public platform::GraphicsScreen {
+ public:
+  TerminalPicture(int input, int output, std::chrono::milliseconds answerWait)
+      : input_(input), output_(output), answerWait_(answerWait) {}
+  ~TerminalPicture() override { Release(); }
+
+  bool Open() override;
+  void Show(const platform::Frame& frame) override;
+  int ReadKey() override;
+  void Release() override;
+
+ private:
+  void EnterRawMode();
+  std::optional<Protocol> AskTerminal();
+  std::string UndoBytes() const;
+  bool WaitForInput(std::chrono::milliseconds timeout) const;
+  bool ReadMore();
+  void RestoreModes();
+  void Write(std::string_view bytes) const;
+
+  int input_;
+  int output_;
+  std::chrono::milliseconds answerWait_;
+  termios saved_{};
+  bool raw_ = false;
+  Protocol protocol_ = Protocol::Kitty;
+  bool open_ = false;
+  std::string pending_;  // bytes read and not yet taken as keys
+};
+
+bool TerminalPicture::Open() {
+  Release();
+  if (!isatty(input_) || !isatty(output_) || tcgetattr(output_, &saved_) != 0) return false;
+  EnterRawMode();
+  const std::optional<Protocol> protocol = AskTerminal();
+  if (!protocol) {
+    RestoreModes();
+    return false;
+  }
+  protocol_ = *protocol;
+  terminal_restore::SetUndoSequence(UndoBytes());
+  Write(EnterGraphics);
+  open_ = true;
+  return true;
+}
+
+// Raw as the text screen has it: every key comes as typed, Ctrl-C among them. From here on
+// the restore on a signal or at exit puts the modes back.
+void TerminalPicture::EnterRawMode() {
+  terminal_restore::Arm(output_, saved_);
+  terminal_restore::SetUndoSequence("");
+  termios raw = saved_;
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(output_, TCSANOW, &raw);
+  raw_ = true;
+}
+
+std::optional<Protocol> TerminalPicture::AskTerminal() {
+  Write(GraphicsQueries);
+  const Clock::time_point deadline = Clock::now() + answerWait_;
+  std::string answers;
+  for (;;) {
+    const TerminalAnswers answered = ReadAnswers(answers);
+    if (answered.complete) {
+      pending_ += answered.typed;
+      if (answered.kittyGraphics) return Protocol::Kitty;
+      if (answered.sixel) return Protocol::Sixel;
+      return std::nullopt;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0 || !WaitForInput(left)) return std::nullopt;
+    char buffer[256];
+    const ssize_t count = read(input_, buffer, sizeof buffer);
+    if (count > 0) answers.append(buffer, static_cast<std::size_t>(count));
+    if (count == 0 || (count < 0 && errno != EINTR)) return std::nullopt;
+  }
+}
+
+std::string TerminalPicture::UndoBytes() const {
+  if (protocol_ == Protocol::Kitty) return KittyDelete(ImageId) + std::string(LeaveGraphics);
+  return std::string(SixelDisplayModeOff) + std::string(LeaveGraphics);
+}
+
+void TerminalPicture::Show(const platform::Frame& frame) {
+  const Picture picture = PictureOf(frame);
+  std::string bytes(CursorHome);
+  if (protocol_ == Protocol::Kitty) {
+    bytes += KittyPicture(picture, ImageId);
+  } else {
+    bytes += SixelDisplayModeOn;
+    bytes += SixelPicture(picture);
+  }
+  Write(bytes);  // in one write: over a network every write can become a packet
+}
+
+int TerminalPicture::ReadKey() {
+  for (;;) {
+    std::optional<DecodedKey> decoded = DecodeKey(pending_, false);
+    // The start of a sequence whose rest does not follow is taken as it stands.
+    if (!decoded && !pending_.empty() && !WaitForInput(SequenceWait)) decoded = DecodeKey(pending_, true);
+    if (decoded) {
+      pending_.erase(0, decoded->length);
+      if (decoded->key) return *decoded->key;
+    } else if (!ReadMore()) {
+      runtime::EndProgram(1);  // the terminal has gone away
+    }
+  }
+}
+
+bool TerminalPicture::WaitForInput(std::chrono::milliseconds timeout) const {
+  pollfd waiting{input_, POLLIN, 0};
+  return poll(&waiting, 1, static_cast<int>(timeout.count())) > 0;
+}
+
+// Blocks until the terminal sends something; false when it never will.
+bool TerminalPicture::ReadMore() {
+  for (;;) {
+    char buffer[256];
+    const ssize_t count = read(input_, buffer, sizeof buffer);
+    if (count > 0) {
+      pending_.append(buffer, static_cast<std::size_t>(count));
+      return true;
+    }
+    if (count == 0 || errno != EINTR) return false;
+  }
+}
+
+void TerminalPicture::Release() {
+  if (open_) Write(UndoBytes());
+  open_ = false;
+  RestoreModes();
+}
+
+void TerminalPicture::RestoreModes() {
+  if (!raw_) return;
+  tcsetattr(output_, TCSANOW, &saved_);
+  terminal_restore::Disarm();
+  raw_ = false;
+}
+
+void TerminalPicture::Write(std::string_view bytes) const {
+  while (!bytes.empty()) {
+    const ssize_t written = write(output_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<platform::GraphicsScreen> MakeTerminalPicture() { return MakeTerminalPicture(STDIN_FILENO, STDOUT_FILENO); }
+
+std::unique_ptr<platform::GraphicsScreen> MakeTerminalPicture(int input, int output,
+                                                              std::chrono::milliseconds answerWait) {
+  return std::make_unique<TerminalPicture>(input, output, answerWait);
+}
+
+}  // namespace graphics

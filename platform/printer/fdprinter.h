@@ -1,0 +1,17 @@
+// Printers reached through a file descriptor: a printer device, or a file the bytes are
+// appended to.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/printer.h"
+
+namespace printers {
+
+// Opened at once; a device or file that cannot be opened yet is tried again at each status
+// read, and is not ready until then.
+std::unique_ptr<platform::Printer> MakeDevicePrinter(const std::string& path);
+std::unique_ptr<platform::Printer> MakeFilePrinter(const std::string& path);
+
+}  // namespace printers

@@ -1,0 +1,49 @@
+// A CUPS scheduler of the test's own: cupsd in the foreground with its whole configuration in
+// a temporary directory, listening only on a socket there, with one raw queue whose backend
+// appends each job to a file. CUPS_SERVER points at the socket while it lives; no system
+// service is used or touched.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace support {
+
+class PrivateCups {
+ public:
+  static constexpr const char* Queue = "phonebook";
+
+  // Starts the scheduler and waits until the queue takes jobs; a test fails when it cannot.
+  PrivateCups();
+  ~PrivateCups();
+  PrivateCups(const PrivateCups&) = delete;
+  PrivateCups& operator=(const PrivateCups&) = delete;
+
+  bool Running() const { return pid_ > 0; }
+  const std::filesystem::path& Socket() const { return socket_; }
+
+  // The queue's printer-state-reasons as a printer would report them ("none": none).
+  void SetReasons(const std::string& reasons);
+  // Makes the queue the scheduler's default destination.
+  void MakeDefault();
+  // Stops or starts the queue, as cupsdisable and cupsenable do.
+  void Pause();
+  void Resume();
+  // Waits until no job is left to print, then returns everything the backend was given.
+  std::string Printed();
+  // Ends the scheduler: from now on it cannot be reached.
+  void Stop();
+
+ private:
+  void WriteConfiguration();
+  bool WaitForScheduler();
+
+  std::filesystem::path directory_;
+  std::filesystem::path socket_;
+  std::filesystem::path output_;
+  pid_t pid_ = -1;
+};
+
+}  // namespace support
