@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dosfile.h"
 #include "tests/veldorin_fixture.h"
 #include "veldorin/colourfile.h"
 #include "veldorin/colourscreen.h"
@@ -183,6 +184,21 @@ TEST_F(ColourChooserTest, AColourFileThatCannotBeReadIsReported) {
   const std::string report = "VELDCOL.ORS in this folder cannot be read:";
   EXPECT_EQ(TextAt(ReportColumn, ReportRow, report), report);
   EXPECT_EQ(TextAt(ReportColumn, ReportRow + 1, "Is a directory. "), "Is a directory. ");
+}
+
+TEST_F(ColourChooserTest, NoColoursAreWrittenWhileAnotherProgramChangesThePhoneBook) {
+  support::WriteFile(ColourFile, WrittenFile(Defaults));
+  {
+    dosfile::DirectoryLock otherProgram;
+    ASSERT_TRUE(otherProgram.TryLock());
+    ChooserAfter({Right, Enter});
+  }
+  const std::string report = "The colours cannot be saved while another program";
+  EXPECT_EQ(TextAt(ReportColumn, ReportRow, report), report);
+  EXPECT_EQ(support::ReadFile(ColourFile), WrittenFile(Defaults));
+  Restart();
+  Choose({Right, Enter});
+  EXPECT_EQ(support::ReadFile(ColourFile), WrittenFile({4, 0, 1, 1, 15})) << "once it has ended";
 }
 
 // Permission bits do not hold back the superuser, so the test takes another user's part.

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "common/booklock.h"
 #include "platform/pccolours.h"
 
 namespace colourfile {
@@ -144,6 +145,9 @@ State Inspect() {
 }
 
 int Write(const Colours& colours) {
+  // One writer in the phone book's folder at a time, as everywhere in the system.
+  const booklock::ChangeLock lock;
+  if (!lock.Held()) return EBUSY;
   const std::string name(FileName);
   Contents contents = ReadWhole(name);
   if (contents.error != 0 && contents.error != ENOENT) return contents.error;

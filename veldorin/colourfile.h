@@ -47,7 +47,7 @@ State Inspect();
 
 // Puts the colours and the mark into the file (creating it when missing), written beside it
 // and renamed over it so that a failure leaves the old one whole. 0, or the operating
-// system's error code.
+// system's error code; EBUSY while another program holds the phone book's lock.
 int Write(const Colours& colours);
 
 }  // namespace colourfile

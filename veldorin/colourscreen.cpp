@@ -1,6 +1,7 @@
 #include "veldorin/colourscreen.h"
 
 #include <array>
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -188,6 +189,7 @@ void StepSetting(Choice& choice, int step) {
 }
 
 std::vector<std::string> WriteFailure(int error) {
+  if (error == EBUSY) return {"The colours cannot be saved while another program", "changes this phone book."};
   return {std::string(colourfile::FileName) + " cannot be written in this folder:", status::ErrorText(error) + "."};
 }
 
