@@ -2,6 +2,8 @@
 // stand-in in tests. Video memory is the one picture; the back end shows it.
 #pragma once
 
+#include <cstdlib>
+
 #include "platform/backend.h"
 
 namespace platform {
@@ -29,6 +31,11 @@ class TextScreen {
 // Set for a program that runs on a lent terminal: at its end it gives the terminal back
 // with its own last picture still standing, for the program that lent it to take over.
 inline constexpr const char* KeepScreenVariable = "PHONEBOOK_KEEP_SCREEN";
+
+inline bool ScreenIsLent() {
+  const char* keep = std::getenv(KeepScreenVariable);
+  return keep != nullptr && *keep != '\0';
+}
 
 using Screen = Backend<TextScreen>;
 

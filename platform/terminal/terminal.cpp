@@ -50,12 +50,6 @@ bool IsPresent(const char* capability) {
   return capability != nullptr && capability != reinterpret_cast<char*>(-1) && *capability != '\0';
 }
 
-// A program on a lent terminal leaves its picture standing for the one that lent it.
-bool KeepsScreen() {
-  const char* keep = std::getenv(platform::KeepScreenVariable);
-  return keep != nullptr && *keep != '\0';
-}
-
 std::string UndoSequence(bool keepScreen) {
   std::string bytes;
   for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
@@ -198,7 +192,7 @@ void Terminal::StartCurses() {
   SetInputModes();
   idlok(stdscr, TRUE);  // lets a scrolled list move by insert and delete line
   StartColours();
-  terminal_restore::SetUndoSequence(UndoSequence(KeepsScreen()));
+  terminal_restore::SetUndoSequence(UndoSequence(platform::ScreenIsLent()));
 }
 
 void Terminal::SetInputModes() {
@@ -371,7 +365,8 @@ void Terminal::Retake() {
   Show();
 }
 
-void Terminal::Release() { GiveBack(KeepsScreen()); }
+// A program on a lent terminal leaves its picture standing for the one that lent it.
+void Terminal::Release() { GiveBack(platform::ScreenIsLent()); }
 
 void Terminal::Lend() { GiveBack(true); }
 
