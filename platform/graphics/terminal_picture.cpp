@@ -12,8 +12,8 @@
 #include "platform/graphics/picture_codes.h"
 #include "platform/graphics/terminal_input.h"
 #include "platform/runtime.h"
-#include "platform/textscreen.h"
 #include "platform/terminal/terminal_restore.h"
+#include "platform/textscreen.h"
 
 namespace graphics {
 namespace {
