@@ -16,6 +16,7 @@
 #include "platform/terminal/capabilities.h"
 #include "platform/terminal/keymap.h"
 #include "platform/terminal/terminal_restore.h"
+#include "platform/textscreen.h"
 
 namespace graphics {
 namespace {
@@ -30,6 +31,7 @@ constexpr int ImageId = 7301;
 // picture.
 constexpr std::string_view EnterGraphics = "\x1b[?1049h\x1b[?25l\x1b[2J";
 constexpr std::string_view LeaveGraphics = "\x1b[2J\x1b[?25h\x1b[?1049l";
+constexpr std::string_view LeaveLentGraphics = "\x1b[2J\x1b[?25h";
 // Sixel display mode puts the picture at the top left without scrolling.
 constexpr std::string_view SixelDisplayModeOn = "\x1b[?80h";
 constexpr std::string_view SixelDisplayModeOff = "\x1b[?80l";
@@ -128,9 +130,11 @@ std::optional<Protocol> TerminalPicture::AskTerminal() {
   }
 }
 
+// On a lent terminal the picture goes but the screen stays, for the program that lent it.
 std::string TerminalPicture::UndoBytes() const {
-  if (protocol_ == Protocol::Kitty) return KittyDelete(ImageId) + std::string(LeaveGraphics);
-  return std::string(SixelDisplayModeOff) + std::string(LeaveGraphics);
+  const std::string_view leave = platform::ScreenIsLent() ? LeaveLentGraphics : LeaveGraphics;
+  if (protocol_ == Protocol::Kitty) return KittyDelete(ImageId) + std::string(leave);
+  return std::string(SixelDisplayModeOff) + std::string(leave);
 }
 
 void TerminalPicture::Show(const platform::Frame& frame) {

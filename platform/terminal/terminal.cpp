@@ -98,11 +98,13 @@ class Terminal final : public platform::TextScreen {
   void Bell() override;
   void Release() override;
   void Retake() override;
+  void Lend() override;
 
  private:
   enum class State { Untouched, Active, Released };
 
   void TakeOver();
+  void GiveBack(const std::string& leave);
   void RequireTerminal() const;
   void LoadTerminalType();
   void FollowTerminalSize();
@@ -120,6 +122,7 @@ class Terminal final : public platform::TextScreen {
   std::string enterSequence_;
   std::string pendingEnter_;  // sent with the next picture
   std::string leaveSequence_;
+  std::string leaveKeepingScreen_;  // for lending the terminal to a program started meanwhile
   std::string bell_;
   termios savedModes_{};
   int rows_ = 0;
@@ -157,8 +160,12 @@ void Terminal::LoadTerminalType() {
   const palette::Mode mode = palette::Choose(std::getenv("PHONEBOOK_COLOURS"), std::getenv("NO_COLOR"), available);
   painter_.emplace(ControlsOfTerminal(), mode, unicode);
   decoder_.emplace(keymap::SequencesOf(capabilities::String));
-  enterSequence_ = JoinedStrings({"smcup", "smkx", "enacs"});
-  leaveSequence_ = JoinedStrings({"sgr0", "cnorm", "rmkx", "rmcup"});
+  // On a lent terminal the program that lent it keeps the screen: this one neither enters
+  // nor leaves the alternate screen, so the shell's screen never shows in between.
+  const bool lent = platform::ScreenIsLent();
+  enterSequence_ = lent ? JoinedStrings({"smkx", "enacs"}) : JoinedStrings({"smcup", "smkx", "enacs"});
+  leaveKeepingScreen_ = JoinedStrings({"sgr0", "cnorm", "rmkx"});
+  leaveSequence_ = lent ? leaveKeepingScreen_ : leaveKeepingScreen_ + capabilities::String("rmcup");
   bell_ = capabilities::String("bel");
   escDelay_ = EscDelay();
   terminal_restore::SetUndoSequence(leaveSequence_);
@@ -256,9 +263,14 @@ void Terminal::Retake() {
   Show();
 }
 
-void Terminal::Release() {
+void Terminal::Release() { GiveBack(leaveSequence_); }
+
+// The program started meanwhile paints over the picture; Retake paints it anew.
+void Terminal::Lend() { GiveBack(leaveKeepingScreen_); }
+
+void Terminal::GiveBack(const std::string& leave) {
   if (state_ != State::Active) return;
-  Send(leaveSequence_);
+  Send(leave);
   tcsetattr(outputFd_, TCSADRAIN, &savedModes_);
   terminal_restore::Disarm();
   state_ = State::Released;

@@ -242,6 +242,10 @@ void TmuxSession::Resize(int columns, int rows) const {
   Tmux({"resize-window", "-t", SessionName, "-x", std::to_string(columns), "-y", std::to_string(rows)});
 }
 
+void TmuxSession::RecordOutput(const std::filesystem::path& file) const {
+  Tmux({"pipe-pane", "-O", "-t", SessionName, "cat >> " + ShellQuote(file.string())});
+}
+
 std::vector<std::string> TmuxSession::Screen() const { return Lines(Tmux({"capture-pane", "-p", "-t", SessionName})); }
 
 std::string TmuxSession::Row(int y) const {
