@@ -1,10 +1,7 @@
-// What a terminal sends while the title screen has it in raw mode: its answers to the
-// graphics queries, and keys as bytes and escape sequences. Pure, so it can be checked
-// without a terminal.
+// What a terminal answers to the title screen's graphics queries, told apart from the keys
+// typed meanwhile. Pure, so it can be checked without a terminal.
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,15 +19,5 @@ struct TerminalAnswers {
 };
 
 TerminalAnswers ReadAnswers(std::string_view bytes);
-
-struct DecodedKey {
-  std::optional<int> key;  // none for bytes that are no PC key
-  std::size_t length;      // bytes taken
-};
-
-// The key at the front of the bytes (a character code, or keycode::Extended(scan)). None
-// while the bytes may be the start of a longer sequence, unless `final`: then they are
-// taken as they are (a lone Esc is the Esc key).
-std::optional<DecodedKey> DecodeKey(std::string_view bytes, bool final);
 
 }  // namespace graphics

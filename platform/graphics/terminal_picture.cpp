@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <clocale>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@
 #include "platform/graphics/picture_codes.h"
 #include "platform/graphics/terminal_input.h"
 #include "platform/runtime.h"
+#include "platform/terminal/capabilities.h"
+#include "platform/terminal/keymap.h"
 #include "platform/terminal/terminal_restore.h"
 #include "platform/textscreen.h"
 
@@ -35,6 +38,14 @@ constexpr std::string_view SixelDisplayModeOff = "\x1b[?80l";
 constexpr std::string_view CursorHome = "\x1b[H";
 
 enum class Protocol { Kitty, Sixel };
+
+// The keys as the terminal's description names them, or as terminals commonly send them
+// where it has none; characters in the locale's encoding, as the text screen reads them.
+keymap::Decoder KeysOf(int terminal) {
+  std::setlocale(LC_CTYPE, "");
+  if (capabilities::Load(terminal)) return keymap::Decoder(keymap::SequencesOf(capabilities::String));
+  return keymap::Decoder(keymap::CommonSequences());
+}
 
 class TerminalPicture final : public platform::GraphicsScreen {
  public:
@@ -63,13 +74,14 @@ class TerminalPicture final : public platform::GraphicsScreen {
   bool raw_ = false;
   Protocol protocol_ = Protocol::Kitty;
   bool open_ = false;
-  std::string pending_;  // bytes read and not yet taken as keys
-  std::string shown_;    // the picture's bytes, sent again after a suspension
+  std::optional<keymap::Decoder> keys_;  // what the terminal sends, as keys
+  std::string shown_;  // the picture's bytes, sent again after a suspension
 };
 
 bool TerminalPicture::Open() {
   Release();
   if (!isatty(input_) || !isatty(output_) || tcgetattr(output_, &saved_) != 0) return false;
+  keys_.emplace(KeysOf(output_));
   EnterRawMode();
   const std::optional<Protocol> protocol = AskTerminal();
   if (!protocol) {
@@ -104,7 +116,7 @@ std::optional<Protocol> TerminalPicture::AskTerminal() {
   for (;;) {
     const TerminalAnswers answered = ReadAnswers(answers);
     if (answered.complete) {
-      pending_ += answered.typed;
+      keys_->Feed(answered.typed);
       if (answered.kittyGraphics) return Protocol::Kitty;
       if (answered.sixel) return Protocol::Sixel;
       return std::nullopt;
@@ -143,12 +155,10 @@ void TerminalPicture::Show(const platform::Frame& frame) {
 int TerminalPicture::ReadKey() {
   for (;;) {
     if (terminal_restore::TakeResumed()) Write(std::string(EnterGraphics) + shown_);
-    std::optional<DecodedKey> decoded = DecodeKey(pending_, false);
+    if (const std::optional<int> key = keys_->NextKey()) return *key;
     // The start of a sequence whose rest does not follow is taken as it stands.
-    if (!decoded && !pending_.empty() && !WaitForInput(SequenceWait)) decoded = DecodeKey(pending_, true);
-    if (decoded) {
-      pending_.erase(0, decoded->length);
-      if (decoded->key) return *decoded->key;
+    if (keys_->Waiting() && !WaitForInput(SequenceWait)) {
+      keys_->Flush();
     } else if (!ReadMore()) {
       runtime::EndProgram(1);  // the terminal has gone away
     }
@@ -167,7 +177,7 @@ bool TerminalPicture::ReadMore() {
   const ssize_t count = read(input_, buffer, sizeof buffer);
   const int readError = errno;
   terminal_restore::EndKeyWait();
-  if (count > 0) pending_.append(buffer, static_cast<std::size_t>(count));
+  if (count > 0) keys_->Feed(std::string_view(buffer, static_cast<std::size_t>(count)));
   return count > 0 || (count < 0 && readError == EINTR);
 }
 

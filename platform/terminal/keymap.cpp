@@ -1,6 +1,9 @@
 #include "platform/terminal/keymap.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <utility>
+#include <vector>
 
 #include "platform/keycodes.h"
 #include "platform/terminal/glyphs.h"
@@ -15,6 +18,9 @@ using keycode::Extended;
 
 constexpr char EscByte = '\x1b';
 constexpr char32_t Delete = 127;
+constexpr std::string_view Csi = "\x1b[";
+constexpr std::string_view Ss3 = "\x1bO";
+constexpr std::size_t LongestControlSequence = 32;  // a longer one is no key, and is cut off
 
 struct NamedKey {
   const char* capability;
@@ -41,18 +47,134 @@ constexpr NamedKey NamedKeys[] = {
 
 // What the keypad sends in application mode (DEC's sequences, which terminal descriptions
 // often leave out): Esc O and a letter for Enter, each digit and each operator.
-std::vector<Sequence> KeypadSequences() {
-  std::vector<Sequence> keypad = {{"\x1bOM", Enter}, {"\x1bOX", '='}, {"\x1bOj", '*'}, {"\x1bOk", '+'},
-                                  {"\x1bOl", ','},   {"\x1bOm", '-'}, {"\x1bOn", '.'}, {"\x1bOo", '/'}};
-  for (char digit = '0'; digit <= '9'; ++digit) keypad.push_back({std::string("\x1bO") + static_cast<char>('p' + digit - '0'), digit});
+KeyTable KeypadSequences() {
+  KeyTable keypad = {{"\x1bOM", Enter}, {"\x1bOX", '='}, {"\x1bOj", '*'}, {"\x1bOk", '+'},
+                     {"\x1bOl", ','},   {"\x1bOm", '-'}, {"\x1bOn", '.'}, {"\x1bOo", '/'}};
+  for (char digit = '0'; digit <= '9'; ++digit) keypad.emplace(std::string(Ss3) + static_cast<char>('p' + digit - '0'), digit);
   return keypad;
 }
 
-bool Known(const std::vector<Sequence>& sequences, const std::string& bytes) {
-  for (const Sequence& sequence : sequences) {
-    if (sequence.bytes == bytes) return true;
+// The scan codes of a cursor, editing or function key alone and with Shift, Ctrl or Alt
+// held. Shift leaves the cursor and editing keys as they are, as on the PC.
+struct ScanCodes {
+  int plain;
+  int shift;
+  int ctrl;
+  int alt;
+};
+
+constexpr ScanCodes Up{72, 72, 141, 152};
+constexpr ScanCodes Down{80, 80, 145, 160};
+constexpr ScanCodes Left{75, 75, 115, 155};
+constexpr ScanCodes Right{77, 77, 116, 157};
+constexpr ScanCodes Home{71, 71, 119, 151};
+constexpr ScanCodes End{79, 79, 117, 159};
+constexpr ScanCodes PgUp{73, 73, 132, 153};
+constexpr ScanCodes PgDn{81, 81, 118, 161};
+constexpr ScanCodes Ins{82, 82, 146, 162};
+constexpr ScanCodes Del{83, 83, 147, 163};
+
+constexpr ScanCodes F(int n) {
+  if (n == 11) return {133, 135, 137, 139};
+  if (n == 12) return {134, 136, 138, 140};
+  return {58 + n, 83 + n, 93 + n, 103 + n};
+}
+
+struct LetterKey {
+  char final;
+  ScanCodes key;
+};
+
+// CSI or SS3 and a letter (xterm, vt220, the linux console); CSI 1 ; modifier and the letter
+// with keys held.
+constexpr LetterKey LetterKeys[] = {
+    {'A', Up}, {'B', Down}, {'C', Right}, {'D', Left}, {'H', Home}, {'F', End},
+    {'P', F(1)}, {'Q', F(2)}, {'R', F(3)}, {'S', F(4)},
+};
+
+// rxvt's arrows with keys held: CSI and a small letter with Shift, SS3 and one with Ctrl.
+constexpr LetterKey RxvtArrows[] = {{'a', Up}, {'b', Down}, {'c', Right}, {'d', Left}};
+
+struct NumberedKey {
+  int number;
+  ScanCodes key;
+};
+
+// CSI number ~ (vt220, xterm, rxvt, the linux console); CSI number ; modifier ~ with keys
+// held, or rxvt's CSI number and $ (Shift), ^ (Ctrl) or @ (Ctrl and Shift).
+constexpr NumberedKey NumberedKeys[] = {
+    {1, Home},   {2, Ins},    {3, Del},    {4, End},    {5, PgUp},   {6, PgDn},   {7, Home},
+    {8, End},    {11, F(1)},  {12, F(2)},  {13, F(3)},  {14, F(4)},  {15, F(5)},  {17, F(6)},
+    {18, F(7)},  {19, F(8)},  {20, F(9)},  {21, F(10)}, {23, F(11)}, {24, F(12)},
+};
+
+// The linux console's F1 to F5: CSI [ and a letter.
+constexpr std::string_view LinuxFunctionKeys = "ABCDE";
+
+// xterm's modifier parameter is 1 + Shift 1 + Alt 2 + Ctrl 4. Of keys held together Alt
+// counts before Ctrl and Ctrl before Shift, as in the PC's keyboard service.
+constexpr int ShiftHeld = 1;
+constexpr int AltHeld = 2;
+constexpr int CtrlHeld = 4;
+constexpr int FirstModifier = 2;  // Shift
+constexpr int LastModifier = 8;   // Shift, Alt and Ctrl
+
+int WithModifier(const ScanCodes& key, int modifier) {
+  const int held = modifier - 1;
+  if ((held & AltHeld) != 0) return Extended(key.alt);
+  if ((held & CtrlHeld) != 0) return Extended(key.ctrl);
+  if ((held & ShiftHeld) != 0) return Extended(key.shift);
+  return Extended(key.plain);
+}
+
+using KeyList = std::vector<std::pair<std::string, int>>;
+
+void AddLetterKeys(KeyList& keys) {
+  for (const auto& [final, key] : LetterKeys) {
+    keys.emplace_back(std::string(Csi) + final, Extended(key.plain));
+    keys.emplace_back(std::string(Ss3) + final, Extended(key.plain));
+    for (int modifier = FirstModifier; modifier <= LastModifier; ++modifier) {
+      keys.emplace_back(std::string(Csi) + "1;" + std::to_string(modifier) + final, WithModifier(key, modifier));
+    }
   }
-  return false;
+  for (const auto& [final, key] : RxvtArrows) {
+    keys.emplace_back(std::string(Csi) + final, Extended(key.shift));
+    keys.emplace_back(std::string(Ss3) + final, Extended(key.ctrl));
+  }
+  keys.emplace_back(std::string(Csi) + 'Z', Extended(15));  // Shift-Tab
+}
+
+void AddNumberedKeys(KeyList& keys) {
+  for (const auto& [number, key] : NumberedKeys) {
+    const std::string start = std::string(Csi) + std::to_string(number);
+    keys.emplace_back(start + '~', Extended(key.plain));
+    for (int modifier = FirstModifier; modifier <= LastModifier; ++modifier) {
+      keys.emplace_back(start + ';' + std::to_string(modifier) + '~', WithModifier(key, modifier));
+    }
+    keys.emplace_back(start + '$', Extended(key.shift));
+    keys.emplace_back(start + '^', Extended(key.ctrl));
+    keys.emplace_back(start + '@', Extended(key.ctrl));
+  }
+  for (std::size_t n = 0; n < LinuxFunctionKeys.size(); ++n) {
+    keys.emplace_back(std::string(Csi) + '[' + LinuxFunctionKeys[n], Extended(F(static_cast<int>(n) + 1).plain));
+  }
+}
+
+// The cursor, editing and function keys as terminals commonly send them.
+KeyList CommonKeys() {
+  KeyList keys;
+  AddLetterKeys(keys);
+  AddNumberedKeys(keys);
+  return keys;
+}
+
+// A common sequence counts unless the description gives its bytes a meaning of their own: as
+// a key, or as a key followed by more.
+void AddUnlessTaken(KeyTable& sequences, const std::string& bytes, int pcKey) {
+  for (std::size_t length = 1; length <= bytes.size(); ++length) {
+    if (sequences.contains(std::string_view(bytes).substr(0, length))) return;
+  }
+  sequences.emplace(bytes, pcKey);
 }
 
 bool IsFinalByte(char ch) { return ch >= 0x40 && ch <= 0x7E; }
@@ -62,20 +184,10 @@ bool IsFinalByte(char ch) { return ch >= 0x40 && ch <= 0x7E; }
 std::size_t ControlSequenceLength(std::string_view bytes) {
   for (std::size_t i = 2; i < bytes.size(); ++i) {
     if (IsFinalByte(bytes[i])) return i + 1;
-    if (bytes[i] < 0x20 || bytes[i] > 0x3F) return i;  // broken off: what came so far goes
+    // Broken off, or too long for a key: what came so far goes.
+    if (bytes[i] < 0x20 || bytes[i] > 0x3F || i == LongestControlSequence) return i;
   }
   return 0;
-}
-
-}  // namespace
-
-std::vector<Sequence> SequencesOf(const std::function<std::string(const char*)>& capability) {
-  std::vector<Sequence> sequences = KeypadSequences();
-  for (const NamedKey& key : NamedKeys) {
-    const std::string bytes = capability(key.capability);
-    if (!bytes.empty() && !Known(sequences, bytes)) sequences.push_back({bytes, key.pcKey});
-  }
-  return sequences;
 }
 
 // PC scan codes of the letter keys, by letter.
@@ -92,6 +204,22 @@ std::optional<int> AltKeyFor(char ch) {
   return Extended(FirstLetterScan + static_cast<int>(LetterScanOrder.find(upper)));
 }
 
+}  // namespace
+
+KeyTable SequencesOf(const std::function<std::string(const char*)>& capability) {
+  KeyTable sequences = KeypadSequences();
+  for (const NamedKey& key : NamedKeys) {
+    const std::string bytes = capability(key.capability);
+    if (!bytes.empty()) sequences.emplace(bytes, key.pcKey);
+  }
+  for (const auto& [bytes, pcKey] : CommonKeys()) AddUnlessTaken(sequences, bytes, pcKey);
+  return sequences;
+}
+
+KeyTable CommonSequences() {
+  return SequencesOf([](const char*) { return std::string(); });
+}
+
 std::optional<int> KeyForCharacter(char32_t character) {
   if (character == 0) return Extended(3);  // Ctrl-@, as the PC reports Ctrl-2
   if (character == Delete) return Backspace;
@@ -99,6 +227,10 @@ std::optional<int> KeyForCharacter(char32_t character) {
   const auto code = glyphs::CodeFor(character);
   if (!code) return std::nullopt;
   return *code;
+}
+
+Decoder::Decoder(KeyTable sequences) : sequences_(std::move(sequences)) {
+  for (const auto& [bytes, pcKey] : sequences_) longest_ = std::max(longest_, bytes.size());
 }
 
 void Decoder::Feed(std::string_view bytes) {
@@ -125,28 +257,27 @@ void Decoder::Decode(bool final) {
   }
 }
 
+// The longest sequence the bytes begin with is a key, unless they may still grow into a
+// longer one. Sequences that begin with the bytes held follow them at once in the table.
 bool Decoder::DecodeSequence(bool final, bool& wait) {
-  const Sequence* match = nullptr;
-  bool mayGrow = false;
-  for (const Sequence& sequence : sequences_) {
-    if (held_.starts_with(sequence.bytes)) {
-      if (!match || sequence.bytes.size() > match->bytes.size()) match = &sequence;
-    } else if (sequence.bytes.starts_with(held_)) {
-      mayGrow = true;
-    }
-  }
-  if (mayGrow && !final) {
+  const auto longer = sequences_.upper_bound(held_);
+  if (!final && longer != sequences_.end() && longer->first.starts_with(held_)) {
     wait = true;
     return false;
   }
-  if (!match) return false;
-  keys_.push_back(match->pcKey);
-  held_.erase(0, match->bytes.size());
-  return true;
+  for (std::size_t length = std::min(held_.size(), longest_); length > 0; --length) {
+    const auto match = sequences_.find(std::string_view(held_).substr(0, length));
+    if (match == sequences_.end()) continue;
+    keys_.push_back(match->second);
+    held_.erase(0, length);
+    return true;
+  }
+  return false;
 }
 
 // Esc alone is Esc; followed at once by a letter or digit it is how terminals send Alt with
-// that key. A control sequence of a key nobody here knows is dropped, never typed.
+// that key. A control sequence (CSI or SS3) of a key nobody here knows is dropped, never
+// typed.
 bool Decoder::DecodeEsc(bool final, bool& wait) {
   if (wait || held_.front() != EscByte) return false;
   if (held_.size() == 1) {
@@ -168,6 +299,10 @@ bool Decoder::DecodeEsc(bool final, bool& wait) {
       wait = true;
       return false;
     }
+  }
+  if (held_.starts_with(Ss3) && held_.size() > 2 && IsFinalByte(held_[2])) {
+    held_.erase(0, 3);
+    return true;
   }
   if (const auto alt = AltKeyFor(held_[1])) {
     keys_.push_back(*alt);

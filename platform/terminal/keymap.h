@@ -1,37 +1,38 @@
 // Terminal input as PC keys. The terminal sends characters in the locale's encoding and, for
-// its special keys, the byte sequences its description names; the decoder turns the bytes as
+// its special keys, the byte sequences its description names or, where the description is
+// not quite that terminal's, the ones terminals commonly send; the decoder turns the bytes as
 // they arrive into PC key codes. It is pure, so it can be fed byte strings in tests.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace keymap {
 
-// The bytes a key sends and its PC key (a character code 0-255 or keycode::Extended(scan)).
-struct Sequence {
-  std::string bytes;
-  int pcKey;
-};
+// The PC key (a character code 0-255 or keycode::Extended(scan)) of each key sequence.
+using KeyTable = std::map<std::string, int, std::less<>>;
 
-// The key sequences of a terminal, given its string capabilities by terminfo name: the keys
-// its description names, and the keypad's application mode, whose Enter, digits and operators
-// act as those of the main keyboard on every terminal type.
-std::vector<Sequence> SequencesOf(const std::function<std::string(const char*)>& capability);
+// The key sequences of a terminal, given its string capabilities by terminfo name: the
+// keypad's application mode, whose Enter, digits and operators act as those of the main
+// keyboard on every terminal type; the keys the description names; and the cursor, editing
+// and function keys as xterm, vt220, rxvt and the linux console send them, with Shift, Ctrl
+// or Alt held, wherever the description gives those bytes no meaning of its own.
+KeyTable SequencesOf(const std::function<std::string(const char*)>& capability);
 
-// The PC key of Alt with the character typed after Esc (a letter or a digit), or none.
-std::optional<int> AltKeyFor(char ch);
+// The key sequences of a terminal without a description: those common to all terminals.
+KeyTable CommonSequences();
 
 // The PC key of a typed character (Unicode), or none for one the PC keyboard cannot type.
 std::optional<int> KeyForCharacter(char32_t character);
 
 class Decoder {
  public:
-  explicit Decoder(std::vector<Sequence> sequences) : sequences_(std::move(sequences)) {}
+  explicit Decoder(KeyTable sequences);
 
   // Takes bytes as they arrive from the terminal.
   void Feed(std::string_view bytes);
@@ -50,7 +51,8 @@ class Decoder {
   bool DecodeEsc(bool final, bool& wait);
   bool DecodeCharacter(bool final, bool& wait);
 
-  std::vector<Sequence> sequences_;
+  KeyTable sequences_;
+  std::size_t longest_ = 0;
   std::string held_;
   std::deque<int> keys_;
 };

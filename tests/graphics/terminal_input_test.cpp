@@ -1,16 +1,12 @@
-// What the terminal sends in raw mode: answers to the graphics queries, and keys.
+// What the terminal answers to the graphics queries, and the keys typed around the answers.
 #include "platform/graphics/terminal_input.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/keycodes.h"
-#include "tests/support/keys.h"
-
 namespace {
 
-using graphics::DecodeKey;
 using graphics::ReadAnswers;
 
 TEST(TerminalAnswers, TellKittyGraphicsAndSixelApartFromTheAttributes) {
@@ -42,49 +38,6 @@ TEST(TerminalAnswers, TellKittyGraphicsAndSixelApartFromTheAttributes) {
     if (c.complete) {
       EXPECT_EQ(answers.typed, c.typed) << c.name;
     }
-  }
-}
-
-TEST(TerminalKeys, BytesAndSequencesBecomePcKeys) {
-  struct Case {
-    std::string bytes;
-    bool final;
-    int key;  // -1: bytes that are no key
-    std::size_t length;
-  };
-  const Case cases[] = {
-      {"a", false, 'a', 1},
-      {"\r", false, keys::Enter, 1},
-      {"\x7f", false, keys::Backspace, 1},
-      {"\x03", false, 3, 1},  // Ctrl-C is a key like any other
-      {"\xc3\xa9", false, 0x82, 2},  // é in code page 437
-      {"\xe2\x82\xac", false, -1, 3},  // the euro sign has no PC key
-      {"\xfc", false, 0x81, 1},  // not UTF-8: ü as one byte
-      {"\xc3", true, -1, 1},     // a lead byte cut off: Ã, which the PC cannot type
-      {"\x1b", true, keys::Esc, 1},
-      {"\x1b[A", false, keys::Up, 3},
-      {"\x1bOB", false, keys::Down, 3},
-      {"\x1b[1;5C", false, keys::Right, 6},
-      {"\x1b[5~", false, keys::PgUp, 4},
-      {"\x1b[15~", false, keycode::Extended(63), 5},
-      {"\x1b[24~x", false, keycode::Extended(134), 5},
-      {"\x1bOP", false, keys::F1, 3},
-      {"\x1b[200~", false, -1, 6},
-      {"\x1bx", false, keycode::Extended(45), 2},  // Alt-X
-      {"\x1b[", true, keys::Esc, 1},
-      {"\x1b[" + std::string(40, '1'), false, -1, 32},
-  };
-  for (const Case& c : cases) {
-    const auto decoded = DecodeKey(c.bytes, c.final);
-    ASSERT_TRUE(decoded) << c.bytes;
-    EXPECT_EQ(decoded->key.value_or(-1), c.key) << c.bytes;
-    EXPECT_EQ(decoded->length, c.length) << c.bytes;
-  }
-}
-
-TEST(TerminalKeys, WaitForTheRestOfASequence) {
-  for (const std::string bytes : {"", "\x1b", "\x1b[", "\x1b[1;5", "\x1bO", "\xc3", "\xe2\x82"}) {
-    EXPECT_FALSE(DecodeKey(bytes, false)) << bytes;
   }
 }
 

@@ -8,7 +8,9 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/keycodes.h"
 #include "tests/graphics/pty_terminal.h"
@@ -102,12 +104,63 @@ TEST(TerminalPicture, KeysComeAsThePcGivesThem) {
   auto screen = PictureOn(terminal);
   ASSERT_TRUE(screen->Open());
   screen->Show(platform::Frame{});
-  terminal.Type("\x1b[A\x1b[6~\x03\x1b");
+  terminal.Type("\x1b[A\x1b[6~\x1b[H\x1b[1;5C\x03\x1b");
   EXPECT_EQ(screen->ReadKey(), keys::Up);
   EXPECT_EQ(screen->ReadKey(), keys::PgDn);
+  EXPECT_EQ(screen->ReadKey(), keys::Home);
+  EXPECT_EQ(screen->ReadKey(), keycode::Extended(116));  // Ctrl-Right
   EXPECT_EQ(screen->ReadKey(), 3);         // Ctrl-C is a key like any other
   EXPECT_EQ(screen->ReadKey(), keys::Esc);  // once nothing follows it
   screen->Release();
+}
+
+// TERM for this test alone; empty unsets it.
+class TerminalType {
+ public:
+  explicit TerminalType(const std::string& type) {
+    if (const char* before = std::getenv("TERM")) before_ = before;
+    if (type.empty()) {
+      unsetenv("TERM");
+    } else {
+      setenv("TERM", type.c_str(), 1);
+    }
+  }
+  ~TerminalType() {
+    if (before_) {
+      setenv("TERM", before_->c_str(), 1);
+    } else {
+      unsetenv("TERM");
+    }
+  }
+  TerminalType(const TerminalType&) = delete;
+  TerminalType& operator=(const TerminalType&) = delete;
+
+ private:
+  std::optional<std::string> before_;
+};
+
+// The keys as the terminal's description names them where it can be loaded (the linux
+// console sends Esc Tab for Shift-Tab), else as terminals commonly send them.
+TEST(TerminalPicture, KeysFollowTheTerminalsDescription) {
+  struct Case {
+    std::string type;
+    std::vector<int> keys;
+  };
+  const Case cases[] = {
+      {"linux", {keycode::Extended(15), keys::Home}},
+      {"", {keys::Esc, keys::Tab, keys::Home}},
+  };
+  for (const Case& c : cases) {
+    const TerminalType type(c.type);
+    PtyTerminal terminal(ptytest::KittyAnswers);
+    auto screen = PictureOn(terminal);
+    ASSERT_TRUE(screen->Open()) << c.type;
+    terminal.Type("\x1b\t\x1b[1~");
+    std::vector<int> read;
+    for (std::size_t i = 0; i < c.keys.size(); ++i) read.push_back(screen->ReadKey());
+    EXPECT_EQ(read, c.keys) << c.type;
+    screen->Release();
+  }
 }
 
 TEST(TerminalPicture, KeysTypedBeforeTheAnswersAreKept) {

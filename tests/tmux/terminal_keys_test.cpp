@@ -26,43 +26,60 @@ const std::vector<NamedKey> NamedKeys = {
     {"C-q", "17"},     {"M-p", "0 25"},   {"M-P", "0 25"},   {"M-q", "0 16"},  {"M-a", "0 30"},   {"M-l", "0 38"},
     {"M-z", "0 44"},   {"M-m", "0 50"},   {"M-1", "0 120"},  {"M-9", "0 128"}, {"M-0", "0 129"},  {"a", "97"},
     {"Z", "90"},       {"Space", "32"},   {"~", "126"},
+    // With Shift, Ctrl or Alt held: the PC's own codes.
+    {"C-Left", "0 115"}, {"C-Right", "0 116"}, {"M-Up", "0 152"},    {"S-Down", "0 80"},  {"C-Home", "0 119"},
+    {"C-PPage", "0 132"}, {"S-F1", "0 84"},    {"C-F5", "0 98"},     {"M-F12", "0 140"},
 };
 
-class KeysByName : public ::testing::TestWithParam<std::string> {};
-
-TEST_P(KeysByName, ArriveAsPcCodes) {
-  tmux::SessionOptions options;
-  options.environment["TERM"] = GetParam();
-  Session session(options);
-  ASSERT_TRUE(session.Started());
-  for (const NamedKey& key : NamedKeys) EXPECT_EQ(session.Press({key.key}), key.codes) << key.key;
-}
-
-INSTANTIATE_TEST_SUITE_P(Terminals, KeysByName, ::testing::Values("tmux-256color", "screen"),
-                         [](const auto& instance) { return instance.param == "screen" ? std::string("Screen") : "Tmux"; });
+// Under a TERM that is not the terminal's own (xterm's description inside tmux, vt100's on a
+// terminal of today) the description names other bytes for these keys than the terminal
+// sends; they arrive all the same.
+const std::vector<NamedKey> KeysOfTodaysTerminals = {
+    {"Home", "0 71"}, {"End", "0 79"}, {"PPage", "0 73"},  {"NPage", "0 81"},   {"IC", "0 82"},
+    {"DC", "0 83"},   {"Up", "0 72"},  {"Left", "0 75"},   {"F1", "0 59"},      {"F5", "0 63"},
+    {"F12", "0 134"}, {"S-F1", "0 84"}, {"Escape", "27"},  {"C-Right", "0 116"}, {"a", "97"},
+};
 
 // The keypad's Enter, digits and operators act as those of the main keyboard, also where the
 // terminal description names none of what the keypad sends in application mode.
-class KeypadKeys : public ::testing::TestWithParam<std::string> {};
+const std::vector<NamedKey> KeypadKeys = {{"KPEnter", "13"}, {"KP0", "48"}, {"KP5", "53"}, {"KP7", "55"},
+                                          {"KP9", "57"},     {"KP/", "47"}, {"KP*", "42"}, {"KP-", "45"},
+                                          {"KP+", "43"},     {"KP.", "46"}};
 
-TEST_P(KeypadKeys, ActAsTheMainKeyboard) {
+struct KeysUnderType {
+  std::string term;
+  const std::vector<NamedKey>* keys;
+};
+
+void PrintTo(const KeysUnderType& value, std::ostream* out) { *out << value.term; }
+
+class KeysByName : public ::testing::TestWithParam<KeysUnderType> {};
+
+TEST_P(KeysByName, ArriveAsPcCodes) {
   tmux::SessionOptions options;
-  options.environment["TERM"] = GetParam();
+  options.environment["TERM"] = GetParam().term;
   Session session(options);
   ASSERT_TRUE(session.Started());
-  const std::vector<NamedKey> keypad = {{"KPEnter", "13"}, {"KP0", "48"}, {"KP5", "53"}, {"KP7", "55"},
-                                        {"KP9", "57"},     {"KP/", "47"}, {"KP*", "42"}, {"KP-", "45"},
-                                        {"KP+", "43"},     {"KP.", "46"}};
-  for (const NamedKey& key : keypad) EXPECT_EQ(session.Press({key.key}), key.codes) << key.key;
+  for (const NamedKey& key : *GetParam().keys) EXPECT_EQ(session.Press({key.key}), key.codes) << key.key;
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, KeypadKeys,
-                         ::testing::Values("tmux-256color", "screen", "xterm-256color", "vt100"),
-                         [](const auto& instance) {
-                           std::string name;
-                           for (char ch : instance.param) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-                           return name;
-                         });
+std::string TestName(const ::testing::TestParamInfo<KeysUnderType>& instance) {
+  std::string name;
+  for (char ch : instance.param.term) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllKeys, KeysByName,
+                         ::testing::Values(KeysUnderType{"tmux-256color", &NamedKeys}, KeysUnderType{"screen", &NamedKeys}),
+                         TestName);
+INSTANTIATE_TEST_SUITE_P(AnotherTerminalType, KeysByName,
+                         ::testing::Values(KeysUnderType{"xterm-256color", &KeysOfTodaysTerminals},
+                                           KeysUnderType{"vt100", &KeysOfTodaysTerminals}),
+                         TestName);
+INSTANTIATE_TEST_SUITE_P(Keypad, KeysByName,
+                         ::testing::Values(KeysUnderType{"tmux-256color", &KeypadKeys}, KeysUnderType{"screen", &KeypadKeys},
+                                           KeysUnderType{"xterm-256color", &KeypadKeys}, KeysUnderType{"vt100", &KeypadKeys}),
+                         TestName);
 
 struct TerminalBytes {
   std::string term;
