@@ -200,6 +200,10 @@ phonefile::RecordNumber FindRecord(std::string_view text) {
 void RebuildIndex() {
   phonefile::LastNames names;
   if (!names.Open()) dialogs::CriticalErrorBox();
+  RebuildIndex(names);
+}
+
+void RebuildIndex(const phonefile::LastNames& names) {
   dosfile::TextFile index(IndexScratchName);
   index.Create();
   std::string line;

@@ -26,8 +26,11 @@ phonefile::RecordNumber FindRecord(std::string_view text);
 std::string IndexLine(phonefile::RecordNumber k, std::string_view lastName);
 
 // Writes VELDOR{}.IDX anew from the data file, beside the old one and renamed over it when
-// it is complete and durable. The caller holds the phone book's lock.
+// it is complete and durable. The caller holds the phone book's lock. A data file that
+// cannot be opened ends the program through the critical-error box.
 void RebuildIndex();
+// The same from the last names of the data file, opened by the caller.
+void RebuildIndex(const phonefile::LastNames& names);
 
 // How each screen asks for a record.
 struct Prompt {
