@@ -21,9 +21,6 @@ namespace {
 
 constexpr std::size_t MaxKeyLength = 79;  // longer search keys and index lines are cut
 
-// The new index is written here first and renamed over the old one when it is complete.
-constexpr std::string_view IndexScratchName = "IDXTEMP.$$$";
-
 using namespace pccolour;
 
 // Names and record numbers: the blank, "&", the apostrophe, digits and letters.

@@ -65,6 +65,7 @@ void RebuildIndex() {
 void RemoveScratchFiles() {
   dosfile::EraseIfPresent(CopyName);
   dosfile::EraseIfPresent(phonefile::TempFileName);
+  dosfile::EraseIfPresent(indexfile::IndexScratchName);
 }
 
 }  // namespace recport::book

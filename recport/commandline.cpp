@@ -97,8 +97,9 @@ import  appends the records of the files (one CSV file, or any number of vCard f
   --dry-run   shows what an import would add, and changes nothing
   -h, --help  shows this text
 
-Exit status: 0 done; 1 a file with a fault, or a phone book that could not be read
-or changed; 2 a command line that makes no sense.
+Exit status: 0 done; 1 a file with a fault, a file or phone book that could not be
+read or changed, or a phone book in use by another program; 2 a command line that
+makes no sense.
 )";
 }
 

@@ -37,7 +37,7 @@ class Parser {
 
   // Lines are fed one by one, so that each row knows the line it begins on.
   std::vector<Row> Rows(std::string_view bytes) {
-    for (const TextLine& line : SplitLines(bytes)) Feed(line);
+    ForEachLine(bytes, [this](int number, std::string_view text) { Feed(number, text); });
     if (csv_fini(&parser_, OnValue, OnRowEnd, this) != 0 || csv_error(&parser_) != CSV_SUCCESS) {
       Fail(current_.line, "a quoted value that begins in this row is never closed");
     }
@@ -45,17 +45,20 @@ class Parser {
   }
 
  private:
-  void Feed(const TextLine& line) {
-    if (charset::InvalidUtf8At(line.text)) Fail(line.number, "the text is not UTF-8");
-    lineFed_ = line.number;
-    if (current_.line == 0 && !line.text.empty()) current_.line = line.number;
-    const std::string text = line.text + '\n';
-    if (csv_parse(&parser_, text.data(), text.size(), OnValue, OnRowEnd, this) != text.size()) {
-      if (csv_error(&parser_) != CSV_EPARSE) Fail(line.number, csv_strerror(csv_error(&parser_)));
-      Fail(line.number,
+  void Feed(int number, std::string_view line) {
+    if (charset::InvalidUtf8At(line)) Fail(number, "the text is not UTF-8");
+    lineFed_ = number;
+    if (current_.line == 0 && !line.empty()) current_.line = number;
+    if (!Parse(line) || !Parse("\n")) {
+      if (csv_error(&parser_) != CSV_EPARSE) Fail(number, csv_strerror(csv_error(&parser_)));
+      Fail(number,
            "a quote out of place: a value that holds quotes, commas or line breaks is quoted whole, "
            "its quotes doubled");
     }
+  }
+
+  bool Parse(std::string_view bytes) {
+    return csv_parse(&parser_, bytes.data(), bytes.size(), OnValue, OnRowEnd, this) == bytes.size();
   }
 
   static void OnValue(void* bytes, std::size_t size, void* self) {
@@ -105,7 +108,7 @@ std::vector<Field> ColumnsOf(const Row& header) {
     const std::size_t column = columns.size() + 1;
     const std::optional<Field> field = FieldNamed(name);
     if (!field) {
-      Fail(header.line, "column " + std::to_string(column) + ", \"" + name + "\", is no phone book field; the columns are " +
+      Fail(header.line, "column " + std::to_string(column) + ", \"" + Excerpt(name) + "\", is no phone book field; the columns are " +
                             ColumnList());
     }
     const auto same = std::find(columns.begin(), columns.end(), *field);

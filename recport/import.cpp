@@ -140,6 +140,7 @@ int ChangeBook(const std::vector<Incoming>& records) {
   try {
     book::RebuildIndex();
   } catch (const runtime::RunTimeFailure& failure) {
+    book::RemoveScratchFiles();
     Complain(runtime::ReportText(failure) + ": the records were imported, but the index was not rebuilt; " +
              "the programs rebuild it when they next look a record up");
     return BadInput;

@@ -14,6 +14,12 @@ namespace {
 constexpr std::size_t FoldWidth = 75;  // bytes of a line before it is folded
 constexpr int NotPreferred = 101;      // below every PREF a card may give (1 to 100)
 
+// A logical line: its folded pieces joined, numbered by the first.
+struct TextLine {
+  int number;
+  std::string text;
+};
+
 struct Parameter {
   std::string name;  // in capitals
   std::vector<std::string> values;
@@ -83,7 +89,7 @@ ContentLine ParseContentLine(const TextLine& line) {
     ++at;
     content.parameters.push_back(ReadParameter(line, at));
   }
-  if (at >= text.size() || text[at] != ':') Fail(line.number, "the property " + content.name + " has no \":\" before its value");
+  if (at >= text.size() || text[at] != ':') Fail(line.number, "the property " + Excerpt(content.name) + " has no \":\" before its value");
   content.value = text.substr(at + 1);
   return content;
 }
@@ -227,7 +233,7 @@ void CheckVersion(const ContentLine& content) {
   if (content.value == "2.1") {
     Fail(content.line, "vCard 2.1 is not supported; export the contacts as vCard 3.0 or 4.0");
   }
-  Fail(content.line, "vCard version \"" + content.value + "\" is not supported (3.0 and 4.0 are)");
+  Fail(content.line, "vCard version \"" + Excerpt(content.value) + "\" is not supported (3.0 and 4.0 are)");
 }
 
 // Base64 values (a PHOTO) are skipped with their property; a property the record takes must
@@ -304,7 +310,7 @@ Contact ContactOf(const Card& card) {
 }
 
 void Begin(std::optional<Card>& card, const ContentLine& content) {
-  if (UpperAscii(content.value) != "VCARD") Fail(content.line, "BEGIN:" + content.value + " begins no vCard");
+  if (UpperAscii(content.value) != "VCARD") Fail(content.line, "BEGIN:" + Excerpt(content.value) + " begins no vCard");
   if (card) {
     Fail(content.line, "BEGIN:VCARD inside the card that began on line " + std::to_string(card->beginLine) +
                            " (END:VCARD is missing before it)");
@@ -314,9 +320,9 @@ void Begin(std::optional<Card>& card, const ContentLine& content) {
 }
 
 Contact End(std::optional<Card>& card, const ContentLine& content) {
-  if (!card) Fail(content.line, "END:" + content.value + " ends no card (BEGIN:VCARD is missing)");
+  if (!card) Fail(content.line, "END:" + Excerpt(content.value) + " ends no card (BEGIN:VCARD is missing)");
   if (UpperAscii(content.value) != "VCARD") {
-    Fail(content.line, "END:" + content.value + " inside the card that began on line " +
+    Fail(content.line, "END:" + Excerpt(content.value) + " inside the card that began on line " +
                            std::to_string(card->beginLine) + " (END:VCARD expected)");
   }
   if (!card->hasVersion) Fail(card->beginLine, "the card that begins here has no VERSION");
@@ -329,7 +335,7 @@ Contact End(std::optional<Card>& card, const ContentLine& content) {
 class CardReader {
  public:
   std::vector<Contact> Read(std::string_view bytes) {
-    for (TextLine& line : SplitLines(bytes)) Feed(std::move(line));
+    ForEachLine(bytes, [this](int number, std::string_view text) { Feed(number, text); });
     TakePending();
     if (card_) Fail(card_->beginLine, "the card that begins here has no END:VCARD");
     if (contacts_.empty()) Fail(1, "no vCard in the file (BEGIN:VCARD not found)");
@@ -339,15 +345,15 @@ class CardReader {
  private:
   // A line that begins with a blank or a tab continues the one before it, without that
   // blank; empty lines are skipped.
-  void Feed(TextLine line) {
-    const bool continues = !line.text.empty() && (line.text.front() == ' ' || line.text.front() == '\t');
+  void Feed(int number, std::string_view text) {
+    const bool continues = !text.empty() && (text.front() == ' ' || text.front() == '\t');
     if (!continues) TakePending();
-    if (charset::InvalidUtf8At(line.text)) Fail(line.number, "the text is not UTF-8");
-    if (continues && !pending_) Fail(line.number, "a folded line continues no property");
+    if (charset::InvalidUtf8At(text)) Fail(number, "the text is not UTF-8");
+    if (continues && !pending_) Fail(number, "a folded line continues no property");
     if (continues) {
-      pending_->text.append(line.text, 1);
-    } else if (!line.text.empty()) {
-      pending_ = std::move(line);
+      pending_->text.append(text.substr(1));
+    } else if (!text.empty()) {
+      pending_ = TextLine{number, std::string(text)};
     }
   }
 
@@ -360,7 +366,7 @@ class CardReader {
     } else if (content.name == "END") {
       contacts_.push_back(End(card_, content));
     } else if (!card_) {
-      Fail(content.line, content.name + " outside a card (BEGIN:VCARD is missing)");
+      Fail(content.line, Excerpt(content.name) + " outside a card (BEGIN:VCARD is missing)");
     } else {
       TakeProperty(*card_, std::move(content));
     }
