@@ -12,22 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/random_names.h"
 #include "common/phonefile.h"
 #include "recport/recport.h"
 
 namespace {
 
 using Stopwatch = std::chrono::steady_clock;
-
-std::string RandomWord(std::mt19937& random) {
-  static const char* const syllables[] = {"an", "ber", "cor", "dan", "el", "fis", "gor", "han", "is", "jo",
-                                          "kel", "lin", "mor", "ne", "os", "per", "qui", "ros", "sm", "th"};
-  std::string word;
-  const int parts = 2 + static_cast<int>(random() % 3);
-  for (int i = 0; i < parts; ++i) word += syllables[random() % 20];
-  word[0] = static_cast<char>(word[0] - 'a' + 'A');
-  return word;
-}
 
 // Records with every field filled, some memo characters outside ASCII.
 void WritePhoneBook(const std::filesystem::path& directory, int count) {
@@ -37,17 +28,17 @@ void WritePhoneBook(const std::filesystem::path& directory, int count) {
   for (int k = 1; k <= count; ++k) {
     phonefile::PhoneRecord record{};
     phonefile::BlankAllFields(record);
-    record.FirstName.Assign(RandomWord(random).substr(0, 10));
-    record.LastName.Assign(RandomWord(random));
-    record.Street.Assign(std::to_string(k % 999 + 1) + " " + RandomWord(random) + " St");
-    record.City.Assign(RandomWord(random));
+    record.FirstName.Assign(benchnames::RandomName(random).substr(0, 10));
+    record.LastName.Assign(benchnames::RandomName(random));
+    record.Street.Assign(std::to_string(k % 999 + 1) + " " + benchnames::RandomName(random) + " St");
+    record.City.Assign(benchnames::RandomName(random));
     record.State.Assign("NY");
     record.ZipCode.Assign(std::to_string(10000 + k % 89999));
     record.Telephone.Assign("(555) " + std::to_string(1000000 + k).substr(1, 3) + "-" + std::to_string(k % 10000));
     record.Extension.Assign(std::to_string(k % 1000));
-    record.Company.Assign(RandomWord(random) + ", Inc.");
-    record.Memo1.Assign("Caf\x82 " + RandomWord(random) + "; met in " + RandomWord(random));
-    record.Memo2.Assign("second line \xB3 " + RandomWord(random));
+    record.Company.Assign(benchnames::RandomName(random) + ", Inc.");
+    record.Memo1.Assign("Caf\x82 " + benchnames::RandomName(random) + "; met in " + benchnames::RandomName(random));
+    record.Memo2.Assign("second line \xB3 " + benchnames::RandomName(random));
     data.write(reinterpret_cast<const char*>(&record), sizeof record);
   }
 }

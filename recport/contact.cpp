@@ -3,7 +3,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "common/scrutil.h"
 #include "recport/charset.h"
 
 namespace recport {
@@ -20,15 +19,6 @@ constexpr FieldInfo Describe(Field field, std::string_view label, StoredForm for
           Stored::Capacity,
           [](const PhoneRecord& record) { return (record.*Member).View(); },
           [](PhoneRecord& record, std::string_view text) { (record.*Member).Assign(text); }};
-}
-
-std::string InStoredForm(std::string_view text, StoredForm form) {
-  switch (form) {
-    case StoredForm::CapitalisedWords: return scrutil::CapitaliseWords(text);
-    case StoredForm::Capitals: return scrutil::UpperText(text);
-    case StoredForm::AsTyped: break;
-  }
-  return std::string(text);
 }
 
 }  // namespace
@@ -64,7 +54,7 @@ ImportedRecord RecordOf(const Contact& contact) {
   ImportedRecord imported{};
   phonefile::BlankAllFields(imported.record);
   for (const FieldInfo& info : Fields()) {
-    const std::string stored = InStoredForm(charset::ToCodePage(contact[info.field]), info.form);
+    const std::string stored = scrutil::InStoredForm(charset::ToCodePage(contact[info.field]), info.form);
     if (stored.size() > info.width) imported.cut.push_back(info.field);
     info.set(imported.record, stored);
   }

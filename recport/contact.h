@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "common/phonefile.h"
+#include "common/scrutil.h"
 
 namespace recport {
 
 enum class Field { FirstName, LastName, Street, City, State, ZipCode, Telephone, Extension, Company, Memo1, Memo2 };
 constexpr std::size_t FieldCount = 11;
 
-// How the entry screens store a typed value.
-enum class StoredForm { AsTyped, CapitalisedWords, Capitals };
+using StoredForm = scrutil::StoredForm;
 
 struct FieldInfo {
   Field field;

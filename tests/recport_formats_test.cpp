@@ -151,15 +151,27 @@ TEST(RecportVCard, CardsKeepTheirLinesAndEmptyLinesBetweenThemAreSkipped) {
   EXPECT_EQ(read.contacts[1][Field::LastName], "Two");
 }
 
+// A file with a fault, the line the reader names and what it says there.
+struct Fault {
+  std::string bytes;
+  int line;
+  std::string message;
+};
+
+void ExpectFaults(recport::ReadResult (*read)(std::string_view), const std::vector<Fault>& faults) {
+  for (const Fault& fault : faults) {
+    const recport::ReadResult result = read(fault.bytes);
+    ASSERT_TRUE(result.error) << fault.bytes;
+    EXPECT_EQ(result.error->line, fault.line) << fault.bytes;
+    EXPECT_NE(result.error->message.find(fault.message), std::string::npos) << result.error->message;
+    EXPECT_TRUE(result.contacts.empty());
+  }
+}
+
 TEST(RecportVCard, FaultsAreNamedWithTheirLine) {
-  struct Case {
-    std::string bytes;
-    int line;
-    std::string message;
-  };
   const std::string begin = "BEGIN:VCARD\r\nVERSION:3.0\r\n";
   const std::string end = "END:VCARD\r\n";
-  const Case cases[] = {
+  ExpectFaults(recport::vcard::ReadCards, {
       {begin + "N:A;;;;\r\n" + begin + "N:B;;;;\r\n" + end + end, 4,
        "BEGIN:VCARD inside the card that began on line 1"},
       {begin + end + end, 4, "END:VCARD ends no card"},
@@ -180,14 +192,7 @@ TEST(RecportVCard, FaultsAreNamedWithTheirLine) {
       {" folded\r\n", 1, "a folded line continues no property"},
       {begin + "N:M\xFCller;;;;\r\n" + end, 3, "the text is not UTF-8"},
       {"", 1, "no vCard in the file"},
-  };
-  for (const Case& c : cases) {
-    const recport::ReadResult read = recport::vcard::ReadCards(c.bytes);
-    ASSERT_TRUE(read.error) << c.bytes;
-    EXPECT_EQ(read.error->line, c.line) << c.bytes;
-    EXPECT_NE(read.error->message.find(c.message), std::string::npos) << read.error->message;
-    EXPECT_TRUE(read.contacts.empty());
-  }
+  });
 }
 
 std::vector<Contact> AwkwardContacts() {
@@ -283,13 +288,8 @@ TEST(RecportCsv, QuotesCommasAndLineBreaksInValues) {
 }
 
 TEST(RecportCsv, FaultsAreNamedWithTheirLine) {
-  struct Case {
-    std::string bytes;
-    int line;
-    std::string message;
-  };
   const std::string header = "First Name,Last Name\r\n";
-  const Case cases[] = {
+  ExpectFaults(recport::csv::ReadRows, {
       {"First Name,Email\r\n", 1, "column 2, \"Email\", is no phone book field; the columns are First Name, Last"},
       {"Last Name,First Name,last_name\r\n", 1, "columns 1 and 3 both name Last Name"},
       {header + "a,\"b\r\nc\"\r\nd,e,f\r\n", 4, "3 values, but the header names 2 columns"},
@@ -299,13 +299,7 @@ TEST(RecportCsv, FaultsAreNamedWithTheirLine) {
       {header + "a,b\r\n\"open,x\r\nmore\r\n", 3, "a quoted value that begins in this row is never closed"},
       {header + "M\xFCller,x\r\n", 2, "the text is not UTF-8"},
       {"", 1, "the file is empty"},
-  };
-  for (const Case& c : cases) {
-    const recport::ReadResult read = recport::csv::ReadRows(c.bytes);
-    ASSERT_TRUE(read.error) << c.bytes;
-    EXPECT_EQ(read.error->line, c.line) << c.bytes;
-    EXPECT_NE(read.error->message.find(c.message), std::string::npos) << read.error->message;
-  }
+  });
 }
 
 TEST(RecportCsv, RowsAsWrittenReadBackTheSame) {
