@@ -25,13 +25,17 @@ void CopyRecords(const Records& book, phonefile::DataFile& copy) {
 
 }  // namespace
 
-InDirectory::InDirectory(const std::filesystem::path& directory) : previous_(std::filesystem::current_path()) {
+// The directory it came from may be gone: then there is none to go back to, and nothing
+// depends on it.
+InDirectory::InDirectory(const std::filesystem::path& directory) {
+  std::error_code gone;
+  previous_ = std::filesystem::current_path(gone);
   std::filesystem::current_path(directory, error_);
 }
 
 InDirectory::~InDirectory() {
-  std::error_code ignored;  // the directory it came from may be gone; nothing depends on it
-  if (Entered()) std::filesystem::current_path(previous_, ignored);
+  std::error_code gone;
+  if (Entered() && !previous_.empty()) std::filesystem::current_path(previous_, gone);
 }
 
 PhoneRecord Records::At(std::size_t k) const {

@@ -38,6 +38,7 @@ class Output {
     return stream == stdout ? std::fflush(stream) == 0 : std::fclose(stream) == 0;
   }
   std::string Name() const { return path_ ? path_->string() : "standard output"; }
+  const std::optional<std::filesystem::path>& Path() const { return path_; }
 
  private:
   std::optional<std::filesystem::path> path_;
@@ -47,7 +48,19 @@ class Output {
 // Given before the phone book's directory becomes current, so a relative name is the user's.
 std::optional<std::filesystem::path> TargetOf(const Options& options) {
   if (options.files.empty() || options.files.front() == "-") return std::nullopt;
-  return std::filesystem::absolute(options.files.front());
+  std::error_code noDirectory;
+  const std::filesystem::path absolute = std::filesystem::absolute(options.files.front(), noDirectory);
+  return noDirectory ? std::filesystem::path(options.files.front()) : absolute;
+}
+
+// An export written over the data file or the index would destroy the phone book.
+std::optional<std::string_view> BookFileAt(const std::optional<std::filesystem::path>& target) {
+  if (!target) return std::nullopt;
+  for (std::string_view name : {phonefile::DataFileName, phonefile::IndexFileName}) {
+    std::error_code missing;
+    if (std::filesystem::equivalent(*target, name, missing)) return name;
+  }
+  return std::nullopt;
 }
 
 void AppendContact(Format format, const Contact& contact, std::string& text) {
@@ -77,6 +90,10 @@ int Export(const Options& options) {
   const book::InDirectory directory(options.directory);
   if (!directory.Entered()) {
     Complain("cannot use the directory " + options.directory + ": " + directory.Error());
+    return BadInput;
+  }
+  if (const std::optional<std::string_view> bookFile = BookFileAt(output.Path())) {
+    Complain("will not write over the phone book's own " + std::string(*bookFile));
     return BadInput;
   }
   book::Records book;

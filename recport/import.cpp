@@ -157,6 +157,10 @@ int Import(const Options& options) {
     ShowDryRun(*records);
     return Done;
   }
+  if (records->empty()) {
+    Say("The files hold no record; the phone book was left as it was.");
+    return Done;
+  }
   const book::InDirectory directory(options.directory);
   if (!directory.Entered()) {
     Complain("cannot use the directory " + options.directory + ": " + directory.Error() + "; nothing was imported");

@@ -1,6 +1,7 @@
 #include "recport/recport.h"
 
 #include <cstdio>
+#include <exception>
 #include <variant>
 
 #include "recport/actions.h"
@@ -15,10 +16,15 @@ int Run(const std::vector<std::string>& arguments) {
     return BadUsage;
   }
   const Options& options = std::get<Options>(parsed);
-  switch (options.command) {
-    case Command::Export: return Export(options);
-    case Command::Import: return Import(options);
-    case Command::Help: break;
+  try {
+    switch (options.command) {
+      case Command::Export: return Export(options);
+      case Command::Import: return Import(options);
+      case Command::Help: break;
+    }
+  } catch (const std::exception& failure) {  // no memory, a directory that went away
+    Complain(failure.what());
+    return BadInput;
   }
   std::fwrite(HelpText().data(), 1, HelpText().size(), stdout);
   return Done;

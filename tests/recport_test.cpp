@@ -290,6 +290,30 @@ TEST_F(RecportTest, CommandLinesThatMakeNoSenseAreRefused) {
   EXPECT_EQ(Recport({"import", "--csv", "x.csv", "-h"}), 0);
 }
 
+TEST_F(RecportTest, AnExportNeverWritesOverThePhoneBook) {
+  records::WritePhoneBook({"Kept"});
+  const std::string before = BookFiles();
+  std::filesystem::create_directory("elsewhere");
+  for (const std::string target : {"VELDOR{}.DAT", "VELDOR{}.IDX", "elsewhere/../VELDOR{}.IDX"}) {
+    EXPECT_EQ(Recport({"export", "--csv", target}), 1);
+    EXPECT_NE(err.find("will not write over the phone book's own VELDOR{}."), std::string::npos) << err;
+  }
+  {
+    const recport::book::InDirectory in("elsewhere");
+    EXPECT_EQ(Recport({"export", "--vcard", "--dir", "..", "../VELDOR{}.DAT"}), 1);
+  }
+  EXPECT_EQ(BookFiles(), before);
+}
+
+TEST_F(RecportTest, FilesWithoutARecordLeaveTheBookAlone) {
+  records::WritePhoneBook({"Smith", "Adams"});  // out of order, as the import would not leave it
+  const std::string before = BookFiles();
+  WriteFile("empty.csv", Header);
+  EXPECT_EQ(Recport({"import", "--csv", "empty.csv"}), 0);
+  EXPECT_EQ(out, "The files hold no record; the phone book was left as it was.\n");
+  EXPECT_EQ(BookFiles(), before);
+}
+
 TEST_F(RecportTest, AMissingPhoneBookOrDirectoryIsNamed) {
   EXPECT_EQ(Recport({"export", "--vcard"}), 1);
   EXPECT_EQ(err, "recport: no phone book in " + directory.string() + ": there is no VELDOR{}.DAT\n");
