@@ -1,20 +1,84 @@
-// How many bytes the terminal device sends for typical screen changes: a full redraw, one
-// typed character, a list scrolled by one line, and an unfolding window. The device runs on
-// a pseudo-terminal of type xterm-256color; everything it writes is read back and counted.
+// What the terminal device costs: the bytes and writes it sends for typical screen changes (a
+// full redraw, one typed character, a list scrolled by one line, an unfolding window), and the
+// time from a program's start to its first frame, beside a plain ncursesw program. Everything
+// runs on a pseudo-terminal of type xterm-256color, 80 x 25; what the device writes is read
+// back and counted.
+#include <curses.h>
+#include <dlfcn.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "bench/pseudo_terminal.h"
+#include "common/launch.h"
 #include "platform/console.h"
 #include "platform/terminal/terminal.h"
 #include "platform/video.h"
+#include "recedit/recedit.h"
+
+// Every write of the process, curses' own included, passes here, so the writes that reach the
+// terminal can be counted. Before its first read of the keyboard a program started by the
+// first-frame measurement reports how many writes and bytes its first frame took.
+namespace writecount {
+
+std::atomic<int> countedFd{-1};
+std::atomic<long> writes{0};
+std::atomic<long> bytes{0};
+int reportFd = -1;
+bool reported = false;
+
+void ReportFirstFrame() {
+  reported = true;
+  if (reportFd < 0) return;
+  const std::string report = std::to_string(writes.load()) + " " + std::to_string(bytes.load()) + "\n";
+  if (syscall(SYS_write, reportFd, report.data(), report.size()) < 0) std::_Exit(1);
+  syscall(SYS_close, reportFd);
+}
+
+}  // namespace writecount
+
+extern "C" ssize_t write(int fd, const void* buffer, size_t count) {
+  const long written = syscall(SYS_write, fd, buffer, count);
+  if (fd == writecount::countedFd.load() && written > 0) {
+    ++writecount::writes;
+    writecount::bytes += written;
+  }
+  return written;
+}
+
+extern "C" ssize_t read(int fd, void* buffer, size_t count) {
+  if (fd == STDIN_FILENO && !writecount::reported) writecount::ReportFirstFrame();
+  return syscall(SYS_read, fd, buffer, count);
+}
+
+// A program may wait for its keyboard before it reads it: a wait without end is that one (a
+// glance for typed-ahead keys does not wait).
+extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
+  if (timeout < 0 && !writecount::reported) writecount::ReportFirstFrame();
+  static const auto realPoll = reinterpret_cast<int (*)(pollfd*, nfds_t, int)>(dlsym(RTLD_NEXT, "poll"));
+  return realPoll(fds, count, timeout);
+}
 
 namespace {
+
+using Stopwatch = std::chrono::steady_clock;
 
 constexpr int ListTop = 10;
 constexpr int ListBottom = 24;
@@ -29,11 +93,16 @@ class Bench {
     const video::Memory before = video::Bytes();
     change();
     const int cells = ChangedCells(before, video::Bytes());
+    const long writesBefore = writecount::writes.load();
     const std::size_t bytes = ShowAndCount();
-    std::printf("%-44s %6d cells %7zu bytes %7.2f bytes/cell\n", name.c_str(), cells, bytes,
-                cells > 0 ? static_cast<double>(bytes) / cells : 0.0);
+    const long writes = writecount::writes.load() - writesBefore;
+    mostWrites_ = std::max(mostWrites_, writes);
+    std::printf("%-44s %6d cells %7zu bytes %7.2f bytes/cell %3ld writes\n", name.c_str(), cells, bytes,
+                cells > 0 ? static_cast<double>(bytes) / cells : 0.0, writes);
     return bytes;
   }
+
+  long MostWrites() const { return mostWrites_; }
 
   std::size_t ShowAndCount() {
     device_.Show();
@@ -51,6 +120,7 @@ class Bench {
 
   platform::TextScreen& device_;
   bench::PseudoTerminal& terminal_;
+  long mostWrites_ = 0;
 };
 
 void Put(int x, int y, std::uint8_t attr, std::string_view text) {
@@ -134,6 +204,7 @@ void UnfoldWindow(Bench& bench) {
 
 void Measure(bench::PseudoTerminal& terminal) {
   std::unique_ptr<platform::TextScreen> device = terminal::MakeTerminal(terminal.Input(), terminal.Output());
+  writecount::countedFd = fileno(terminal.Output());
   Bench bench(*device, terminal);
 
   std::printf("terminal bytes on xterm-256color, 80 x 25 (%d cells)\n\n", video::CellCount);
@@ -165,13 +236,124 @@ void Measure(bench::PseudoTerminal& terminal) {
   std::printf("\none typed character: %zu bytes (target under 40): %s\n", typed, typed < 40 ? "met" : "MISSED");
   std::printf("one-line scroll: %zu bytes, a quarter of redrawing the 15 rows is %zu: %s\n", scrolled, redrawn / 4,
               scrolled * 4 < redrawn ? "met" : "MISSED");
+  std::printf("most writes for one update: %ld (target 1): %s\n", bench.MostWrites(),
+              bench.MostWrites() <= 1 ? "met" : "MISSED");
+}
+
+// The plain program the first frame is compared with: curses started, one coloured line.
+int RunPlainProgram() {
+  newterm(nullptr, stdout, stdin);
+  raw();
+  noecho();
+  start_color();
+  init_pair(1, COLOR_WHITE, COLOR_BLUE);
+  attron(COLOR_PAIR(1));
+  mvaddstr(12, 20, " a plain ncursesw program, one coloured line ");
+  refresh();
+  getch();
+  endwin();
+  return 0;
+}
+
+// recedit %A in a scratch phone-book directory, whose first frame is the insert form.
+int RunRecedit() {
+  char name[] = "recedit";
+  char launchSwitch[] = "%A";
+  char* argv[] = {name, launchSwitch, nullptr};
+  return launch::Main(recedit::Program(), 2, argv);
+}
+
+void WriteColourFile(const std::filesystem::path& directory) {
+  std::string slots(17 * 24, '\0');
+  slots[14 * 24] = 1;  // the screen colour of the insert form: blue
+  std::ofstream(directory / "VELDCOL.ORS", std::ios::binary) << slots;
+}
+
+struct FirstFrame {
+  double milliseconds;
+  long writes;
+  long bytes;
+};
+
+// Starts this program anew in `mode` on a fresh 80 x 25 pseudo-terminal and waits for the
+// report of its first frame; the time runs from the start to the report.
+FirstFrame StartAndWaitForFirstFrame(const char* mode, const std::filesystem::path& directory) {
+  int master = -1;
+  int slave = -1;
+  winsize size{static_cast<unsigned short>(video::Rows), static_cast<unsigned short>(video::Columns), 0, 0};
+  int report[2];
+  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0 || pipe(report) != 0) std::exit(1);
+  std::thread drain([master] {
+    char buffer[4096];
+    while (syscall(SYS_read, master, buffer, sizeof buffer) > 0) {
+    }
+  });
+  const auto start = Stopwatch::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    dup2(slave, STDIN_FILENO);
+    dup2(slave, STDOUT_FILENO);
+    dup2(report[1], 3);
+    if (chdir(directory.c_str()) != 0) std::_Exit(1);
+    execl("/proc/self/exe", "terminal_bench", mode, nullptr);
+    std::_Exit(1);
+  }
+  close(report[1]);
+  char line[64] = "";
+  const long length = syscall(SYS_read, report[0], line, sizeof line - 1);
+  const double elapsed = std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count();
+  FirstFrame frame{elapsed, 0, 0};
+  if (length <= 0 || std::sscanf(line, "%ld %ld", &frame.writes, &frame.bytes) != 2) std::exit(1);
+  kill(child, SIGTERM);
+  waitpid(child, nullptr, 0);
+  close(report[0]);
+  close(slave);
+  close(master);
+  drain.join();
+  return frame;
+}
+
+FirstFrame MedianFirstFrame(const char* mode, const std::filesystem::path& directory) {
+  constexpr int Runs = 21;
+  std::vector<FirstFrame> frames;
+  for (int run = 0; run < Runs; ++run) frames.push_back(StartAndWaitForFirstFrame(mode, directory));
+  std::sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.milliseconds < b.milliseconds; });
+  return frames[Runs / 2];
+}
+
+void MeasureFirstFrames() {
+  const std::filesystem::path directory =
+      std::filesystem::temp_directory_path() / ("terminal-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(directory);
+  WriteColourFile(directory);
+  const FirstFrame plain = MedianFirstFrame("--plain", directory);
+  const FirstFrame recedit = MedianFirstFrame("--recedit", directory);
+  std::filesystem::remove_all(directory);
+
+  std::printf("\nstart to first frame, median of 21 starts on a fresh pseudo-terminal\n");
+  std::printf("%-44s %7.2f ms %3ld writes %6ld bytes\n", "plain ncursesw program, one coloured line",
+              plain.milliseconds, plain.writes, plain.bytes);
+  std::printf("%-44s %7.2f ms %3ld writes %6ld bytes\n", "recedit %A, the insert form", recedit.milliseconds,
+              recedit.writes, recedit.bytes);
+  std::printf("recedit within twice the plain program: %s\n",
+              recedit.milliseconds <= 2 * plain.milliseconds ? "met" : "MISSED");
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  if (mode == "--plain" || mode == "--recedit") {
+    writecount::countedFd = STDOUT_FILENO;
+    writecount::reportFd = 3;
+    return mode == "--plain" ? RunPlainProgram() : RunRecedit();
+  }
   bench::ChooseTerminalType();
-  bench::PseudoTerminal terminal;
-  Measure(terminal);
+  {
+    bench::PseudoTerminal terminal;
+    Measure(terminal);
+  }
+  MeasureFirstFrames();
   return 0;
 }

@@ -61,9 +61,13 @@ void RunFrame(const Program& program, const std::vector<std::string>& parameters
   }
 }
 
-int Main(const Program& program, int argc, char** argv) {
+void InstallTerminalAndClock() {
   platform::Screen::Install(terminal::MakeTerminal());
   platform::Clocks::Install(platform::MakeSystemClock());
+}
+
+int Main(const Program& program, int argc, char** argv) {
+  InstallTerminalAndClock();
   const std::vector<std::string> parameters(argv + 1, argv + argc);
   return runtime::RunProgram([&] { RunFrame(program, parameters); });
 }

@@ -30,6 +30,9 @@ void StartModules();
 // returned (or when the notice was printed), and leaves through runtime::EndProgram otherwise.
 void RunFrame(const Program& program, const std::vector<std::string>& parameters);
 
+// What a program of the system works with outside itself: the terminal and the system clock.
+void InstallTerminalAndClock();
+
 // The program's entry point: installs the terminal and the system clock, runs the frame
 // inside the run time and returns the exit code.
 int Main(const Program& program, int argc, char** argv);

@@ -2,6 +2,8 @@
 // stand-in in tests. Video memory is the one picture; the back end shows it.
 #pragma once
 
+#include <cstdlib>
+
 #include "platform/backend.h"
 
 namespace platform {
@@ -20,7 +22,20 @@ class TextScreen {
   virtual void Release() = 0;
   // Takes the screen again after a release and shows the whole picture anew.
   virtual void Retake() = 0;
+  // Lends the terminal to another program of this system, started with KeepScreenVariable
+  // set and waited for: a release that leaves the picture standing, so nothing of the
+  // shell's screen shows between the two programs. Retake takes it back.
+  virtual void Lend() { Release(); }
 };
+
+// Set for a program that runs on a lent terminal: at its end it gives the terminal back
+// with its own last picture still standing, for the program that lent it to take over.
+inline constexpr const char* KeepScreenVariable = "PHONEBOOK_KEEP_SCREEN";
+
+inline bool ScreenIsLent() {
+  const char* keep = std::getenv(KeepScreenVariable);
+  return keep != nullptr && *keep != '\0';
+}
 
 using Screen = Backend<TextScreen>;
 

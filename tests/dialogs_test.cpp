@@ -237,4 +237,14 @@ TEST_P(NoData, DrawsTheBoxAndEndsAfterOneKey) {
 
 INSTANTIATE_TEST_SUITE_P(TopRows, NoData, ::testing::Values(10, 16));
 
+// ---- Busy window --------------------------------------------------------------------
+
+// Long work follows at once (a file copy, a re-sort), so the window reaches the user first.
+TEST_F(Boxes, BusyWindowIsShownBeforeTheWork) {
+  dialogs::ShowBusyWindow(4, "Deleting Record");
+  EXPECT_EQ(RowText(14, 33, 47), "Deleting Record");
+  ASSERT_FALSE(display->ShownScreens().empty());
+  EXPECT_EQ(display->ShownScreens().back(), video::Bytes());
+}
+
 }  // namespace

@@ -151,7 +151,7 @@ std::optional<int> SdlWindow::KeyOf(const SDL_Event& event) {
   }
   if (event.type == SDL_KEYDOWN) return KeyWithoutText(event.key.keysym);
   if (event.type == SDL_TEXTINPUT && event.text.text[0] != '\0') {
-    return keymap::KeyFor({false, static_cast<int>(FirstCharacter(event.text.text))});
+    return keymap::KeyForCharacter(FirstCharacter(event.text.text));
   }
   return std::nullopt;
 }

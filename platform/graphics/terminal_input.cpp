@@ -93,9 +93,7 @@ std::optional<DecodedKey> EscapeKey(std::string_view bytes, bool final) {
   if (bytes[1] == 'O' && bytes.size() > 2) return DecodedKey{KeyOfLetter(bytes[2]), 3};
   if (bytes[1] == 'O' && !final) return std::nullopt;
   // Esc and a key at once is Alt with that key.
-  const keymap::Input burst[] = {{false, keycode::Esc}, {false, static_cast<unsigned char>(bytes[1])}};
-  const std::vector<int> keys = keymap::KeysFor(burst);
-  if (keys.size() == 1 && keycode::IsExtended(keys.front())) return DecodedKey{keys.front(), 2};
+  if (const std::optional<int> alt = keymap::AltKeyFor(bytes[1])) return DecodedKey{alt, 2};
   return DecodedKey{keycode::Esc, 1};
 }
 
@@ -114,10 +112,10 @@ std::optional<DecodedKey> CharacterKey(std::string_view bytes, bool final) {
   for (std::size_t i = 1; i < length; ++i) {
     const auto next = i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
     // Not UTF-8 after all: the lead byte alone, as a character of its own.
-    if ((next & 0xC0) != 0x80) return DecodedKey{keymap::KeyFor({false, lead}), 1};
+    if ((next & 0xC0) != 0x80) return DecodedKey{keymap::KeyForCharacter(lead), 1};
     character = character << 6 | (next & 0x3F);
   }
-  return DecodedKey{keymap::KeyFor({false, static_cast<int>(character)}), length};
+  return DecodedKey{keymap::KeyForCharacter(character), length};
 }
 
 }  // namespace

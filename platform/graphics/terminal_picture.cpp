@@ -13,6 +13,7 @@
 #include "platform/graphics/terminal_input.h"
 #include "platform/runtime.h"
 #include "platform/terminal/terminal_restore.h"
+#include "platform/textscreen.h"
 
 namespace graphics {
 namespace {
@@ -27,6 +28,7 @@ constexpr int ImageId = 7301;
 // picture.
 constexpr std::string_view EnterGraphics = "\x1b[?1049h\x1b[?25l\x1b[2J";
 constexpr std::string_view LeaveGraphics = "\x1b[2J\x1b[?25h\x1b[?1049l";
+constexpr std::string_view LeaveLentGraphics = "\x1b[2J\x1b[?25h";
 // Sixel display mode puts the picture at the top left without scrolling.
 constexpr std::string_view SixelDisplayModeOn = "\x1b[?80h";
 constexpr std::string_view SixelDisplayModeOff = "\x1b[?80l";
@@ -62,6 +64,7 @@ class TerminalPicture final : public platform::GraphicsScreen {
   Protocol protocol_ = Protocol::Kitty;
   bool open_ = false;
   std::string pending_;  // bytes read and not yet taken as keys
+  std::string shown_;    // the picture's bytes, sent again after a suspension
 };
 
 bool TerminalPicture::Open() {
@@ -83,13 +86,13 @@ bool TerminalPicture::Open() {
 // Raw as the text screen has it: every key comes as typed, Ctrl-C among them. From here on
 // the restore on a signal or at exit puts the modes back.
 void TerminalPicture::EnterRawMode() {
-  terminal_restore::Arm(output_, saved_);
-  terminal_restore::SetUndoSequence("");
   termios raw = saved_;
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  terminal_restore::Arm(output_, saved_, raw);
+  terminal_restore::SetUndoSequence("");
   tcsetattr(output_, TCSANOW, &raw);
   raw_ = true;
 }
@@ -115,9 +118,11 @@ std::optional<Protocol> TerminalPicture::AskTerminal() {
   }
 }
 
+// On a lent terminal the picture goes but the screen stays, for the program that lent it.
 std::string TerminalPicture::UndoBytes() const {
-  if (protocol_ == Protocol::Kitty) return KittyDelete(ImageId) + std::string(LeaveGraphics);
-  return std::string(SixelDisplayModeOff) + std::string(LeaveGraphics);
+  const std::string_view leave = platform::ScreenIsLent() ? LeaveLentGraphics : LeaveGraphics;
+  if (protocol_ == Protocol::Kitty) return KittyDelete(ImageId) + std::string(leave);
+  return std::string(SixelDisplayModeOff) + std::string(leave);
 }
 
 void TerminalPicture::Show(const platform::Frame& frame) {
@@ -130,10 +135,14 @@ void TerminalPicture::Show(const platform::Frame& frame) {
     bytes += SixelPicture(picture);
   }
   Write(bytes);  // in one write: over a network every write can become a packet
+  shown_ = std::move(bytes);
 }
 
+// An end request that comes while the picture waits for its key takes effect at once; a
+// suspension gave the screen back, so the picture goes up again when the program continues.
 int TerminalPicture::ReadKey() {
   for (;;) {
+    if (terminal_restore::TakeResumed()) Write(std::string(EnterGraphics) + shown_);
     std::optional<DecodedKey> decoded = DecodeKey(pending_, false);
     // The start of a sequence whose rest does not follow is taken as it stands.
     if (!decoded && !pending_.empty() && !WaitForInput(SequenceWait)) decoded = DecodeKey(pending_, true);
@@ -153,15 +162,13 @@ bool TerminalPicture::WaitForInput(std::chrono::milliseconds timeout) const {
 
 // Blocks until the terminal sends something; false when it never will.
 bool TerminalPicture::ReadMore() {
-  for (;;) {
-    char buffer[256];
-    const ssize_t count = read(input_, buffer, sizeof buffer);
-    if (count > 0) {
-      pending_.append(buffer, static_cast<std::size_t>(count));
-      return true;
-    }
-    if (count == 0 || errno != EINTR) return false;
-  }
+  char buffer[256];
+  terminal_restore::BeginKeyWait();
+  const ssize_t count = read(input_, buffer, sizeof buffer);
+  const int readError = errno;
+  terminal_restore::EndKeyWait();
+  if (count > 0) pending_.append(buffer, static_cast<std::size_t>(count));
+  return count > 0 || (count < 0 && readError == EINTR);
 }
 
 void TerminalPicture::Release() {

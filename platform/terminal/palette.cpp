@@ -36,6 +36,14 @@ int DistanceSquared(int a, int b) {
   return red * red + green * green + blue * blue;
 }
 
+int SearchNearestXterm256(int wanted) {
+  int nearest = FirstCubeEntry;
+  for (int entry = FirstCubeEntry; entry < 256; ++entry) {
+    if (DistanceSquared(Xterm256Rgb(entry), wanted) < DistanceSquared(Xterm256Rgb(nearest), wanted)) nearest = entry;
+  }
+  return nearest;
+}
+
 Mode Capability(int terminalColours) {
   if (terminalColours >= (1 << 24)) return Mode::Direct;
   if (terminalColours >= 256) return Mode::Indexed256;
@@ -55,18 +63,26 @@ std::optional<Mode> RequestedMode(std::string_view setting) {
 
 bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
 
+// Without colours, what colour tells apart on the screens must stay told apart and no text
+// may vanish; the monochrome adapter's own mapping (black on yellow as plain text, dark grey
+// on black not at all) fails both. So the ground tells most: the light ones of the eight
+// grounds (green, cyan, brown, light grey: windows, cards, bars, highlighted items) are
+// reverse video, the dark ones and the bright ones (a field being typed into) plain. Text in
+// its own ground colour (an empty field) is underlined, and so is blue on black, as on that
+// adapter; bright text is bold, dark grey text dim; bit 7 blinks when blinking is on.
 Look MonoLook(std::uint8_t attr, bool blinkEnabled) {
-  const int foreground = attr & 0x07;
-  const int background = (attr >> 4) & 0x07;
+  constexpr int LightGrounds = (1 << 2) | (1 << 3) | (1 << 6) | (1 << 7);
+  constexpr int DarkGrey = 8;
+  const int foreground = attr & 0x0F;
+  int background = (attr >> 4) & 0x07;
+  const bool bit7 = (attr & 0x80) != 0;
+  if (bit7 && !blinkEnabled) background += 8;
   Look look;
-  if (foreground == 0 && background == 0) {
-    look.blank = true;
-    return look;
-  }
-  look.reverse = foreground == 0 && background == 7;
-  look.underline = foreground == 1 && background == 0;
-  look.bold = (attr & 0x08) != 0;
-  look.blink = blinkEnabled && (attr & 0x80) != 0;
+  look.reverse = background < 8 && (LightGrounds & (1 << background)) != 0;
+  look.underline = foreground == background || ((foreground & 0x07) == 1 && background == 0);
+  look.bold = foreground > DarkGrey;
+  look.dim = foreground == DarkGrey;
+  look.blink = blinkEnabled && bit7;
   return look;
 }
 
@@ -82,12 +98,13 @@ Mode Choose(const char* setting, const char* noColour, int terminalColours) {
 int PcRgb(int pcColour) { return pccolour::Rgb(pcColour); }
 
 int NearestXterm256(int pcColour) {
-  const int wanted = PcRgb(pcColour);
-  int nearest = FirstCubeEntry;
-  for (int entry = FirstCubeEntry; entry < 256; ++entry) {
-    if (DistanceSquared(Xterm256Rgb(entry), wanted) < DistanceSquared(Xterm256Rgb(nearest), wanted)) nearest = entry;
-  }
-  return nearest;
+  // Worked out once: the search runs for every cell of the first screen otherwise.
+  static const std::array<int, 16> nearest = [] {
+    std::array<int, 16> entries{};
+    for (int colour = 0; colour < 16; ++colour) entries[colour] = SearchNearestXterm256(PcRgb(colour));
+    return entries;
+  }();
+  return nearest[pcColour & 0x0F];
 }
 
 int AnsiIndex(int pcColour) { return AnsiOfPc[pcColour & 0x07] + (pcColour & 0x08); }

@@ -23,20 +23,21 @@ int AnsiIndex(int pcColour);
 // The colour number to give the terminal in a colour mode.
 int TerminalColour(int pcColour, Mode mode);
 
-// How a cell looks: terminal colours (none in Mono) and the attributes to add.
+// How a cell looks: terminal colours (-1, the terminal's own, in Mono) and the attributes to add.
 struct Look {
   int foreground = -1;
   int background = -1;
   bool bold = false;
+  bool dim = false;
   bool blink = false;
   bool underline = false;
   bool reverse = false;
-  bool blank = false;  // the character is not shown
 
   bool operator==(const Look&) const = default;
 };
 
 // Bit 7 of the attribute blinks when blinkEnabled, else it brightens the background.
+// Without colours, what the colours tell apart stays told apart (see MonoLook in the source).
 Look LookFor(std::uint8_t attr, bool blinkEnabled, Mode mode);
 
 }  // namespace palette

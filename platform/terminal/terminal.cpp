@@ -1,101 +1,96 @@
 #include "platform/terminal/terminal.h"
 
-#include <curses.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <vector>
 
-#include "platform/keycodes.h"
 #include "platform/runtime.h"
-#include "platform/terminal/glyphs.h"
+#include "platform/terminal/capabilities.h"
+#include "platform/terminal/frame.h"
 #include "platform/terminal/keymap.h"
 #include "platform/terminal/palette.h"
 #include "platform/terminal/terminal_restore.h"
-#include "platform/terminal/terminal_type.h"
 #include "platform/video.h"
 
 namespace terminal {
 namespace {
 
-constexpr short EscDelayMilliseconds = 25;
+// How long the rest of a key's sequence may take after its first byte (Esc, say).
+constexpr int DefaultEscDelayMilliseconds = 25;
+constexpr std::size_t ReadSize = 256;
 
-// A capability's bytes without its padding marks ($<5>): the restore writes them raw.
-std::string WithoutPadding(std::string_view capability) {
+std::string JoinedStrings(std::initializer_list<const char*> names) {
   std::string bytes;
-  for (std::size_t i = 0; i < capability.size(); ++i) {
-    if (capability.compare(i, 2, "$<") == 0) {
-      const std::size_t end = capability.find('>', i);
-      if (end != std::string_view::npos) {
-        i = end;
-        continue;
-      }
-    }
-    bytes += capability[i];
-  }
+  for (const char* name : names) bytes += capabilities::String(name);
   return bytes;
 }
 
-std::string UndoSequence() {
-  std::string bytes;
-  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
-    const char* value = tigetstr(name);
-    if (value != nullptr && value != reinterpret_cast<char*>(-1)) bytes += WithoutPadding(value);
-  }
-  return bytes;
+frame::Controls ControlsOfTerminal() {
+  frame::Controls controls;
+  controls.clear = capabilities::String("clear");
+  controls.clearToEnd = capabilities::String("el");
+  controls.eraseChars = capabilities::String("ech");
+  controls.reset = capabilities::String("sgr0");
+  controls.bold = capabilities::String("bold");
+  controls.dim = capabilities::String("dim");
+  controls.blink = capabilities::String("blink");
+  controls.underline = capabilities::String("smul");
+  controls.reverse = capabilities::String("rev");
+  controls.enterLines = capabilities::String("smacs");
+  controls.exitLines = capabilities::String("rmacs");
+  controls.lineChars = capabilities::String("acsc");
+  controls.showCursor = capabilities::String("cnorm");
+  controls.hideCursor = capabilities::String("civis");
+  controls.moveTo = capabilities::String("cup");
+  controls.toColumn = capabilities::String("hpa");
+  controls.foreground = capabilities::String("setaf");
+  controls.background = capabilities::String("setab");
+  controls.deleteLines = capabilities::String("dl");
+  controls.insertLines = capabilities::String("il");
+  controls.backColourErase = capabilities::Flag("bce");
+  controls.lastCellScrolls = capabilities::Flag("am") && !capabilities::Flag("xenl");
+  controls.fill = capabilities::WithParameters;
+  return controls;
 }
 
-chtype LineDrawing(glyphs::LineShape shape) {
-  using enum glyphs::LineShape;
-  switch (shape) {
-    case UpperLeft: return ACS_ULCORNER;
-    case UpperRight: return ACS_URCORNER;
-    case LowerLeft: return ACS_LLCORNER;
-    case LowerRight: return ACS_LRCORNER;
-    case Horizontal: return ACS_HLINE;
-    case Vertical: return ACS_VLINE;
-    case TeeRight: return ACS_LTEE;
-    case TeeLeft: return ACS_RTEE;
-    case TeeUp: return ACS_BTEE;
-    case TeeDown: return ACS_TTEE;
-    case Cross: return ACS_PLUS;
-    case Block: return ACS_BLOCK;
-    case Checkerboard: return ACS_CKBOARD;
-    case Board: return ACS_BOARD;
-    case None: break;
-  }
-  return ' ';
+int EscDelay() {
+  const char* setting = std::getenv("ESCDELAY");
+  if (setting == nullptr || *setting == '\0') return DefaultEscDelayMilliseconds;
+  return std::atoi(setting);
 }
 
-attr_t AttributesOf(const palette::Look& look) {
-  attr_t attributes = A_NORMAL;
-  if (look.bold) attributes |= A_BOLD;
-  if (look.blink) attributes |= A_BLINK;
-  if (look.underline) attributes |= A_UNDERLINE;
-  if (look.reverse) attributes |= A_REVERSE;
-  return attributes;
+// Raw input, so every key reaches the program, but with the signal keys (interrupt, quit,
+// suspend) doing what they do in any terminal program; output as it was.
+termios ProgramModes(termios modes) {
+  modes.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  modes.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+  modes.c_lflag |= ISIG;
+  modes.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  modes.c_cflag |= CS8;
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
 }
 
-bool IsEsc(const keymap::Input& input) { return !input.isKeyCode && input.value == keycode::Esc; }
-
-void PutCentred(int row, const std::string& text) {
-  const int width = static_cast<int>(text.size());
-  mvwaddnstr(stdscr, row, width < COLS ? (COLS - width) / 2 : 0, text.c_str(), COLS);
+[[noreturn]] void EndWithMessage(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, message.c_str());
+  std::fflush(stderr);
+  runtime::EndProgram(1);
 }
 
 class Terminal final : public platform::TextScreen {
  public:
-  Terminal(std::FILE* input, std::FILE* output) : input_(input), output_(output) {}
+  Terminal(std::FILE* input, std::FILE* output) : inputFd_(fileno(input)), outputFd_(fileno(output)) {}
   ~Terminal() override { Release(); }
 
   void Show() override;
@@ -103,250 +98,180 @@ class Terminal final : public platform::TextScreen {
   void Bell() override;
   void Release() override;
   void Retake() override;
+  void Lend() override;
 
  private:
   enum class State { Untouched, Active, Released };
 
   void TakeOver();
+  void GiveBack(const std::string& leave);
   void RequireTerminal() const;
-  void StartCurses();
-  void SetInputModes();
-  void StartColours();
+  void LoadTerminalType();
   void FollowTerminalSize();
-  bool TooSmall() const { return LINES < video::Rows || COLS < video::Columns; }
-  void ShowEnlargeRequest();
-  void ShowVideoMemory();
-  bool CellChanged(int cell, const video::Memory& memory, bool blink) const;
-  void PaintCell(int cell, std::uint8_t code, std::uint8_t attr, bool blink);
-  wchar_t GlyphOf(std::uint8_t code, attr_t& attributes) const;
-  int PairFor(const palette::Look& look) const;
-  void PlaceCursor();
-  void SetCursorVisible(bool visible);
-  std::vector<keymap::Input> ReadBurst();
-  std::optional<keymap::Input> ReadInput();
+  bool TooSmall() const { return rows_ < video::Rows || columns_ < video::Columns; }
+  frame::Cursor VideoCursor() const;
+  void Send(const std::string& bytes) const;
+  bool WaitForInput();
+  bool ReadInput(int timeoutMilliseconds);
 
-  std::FILE* input_;
-  std::FILE* output_;
+  int inputFd_;
+  int outputFd_;
   State state_ = State::Untouched;
-  bool unicode_ = false;
-  palette::Mode mode_ = palette::Mode::Mono;
-  video::Memory shown_{};
-  bool shownBlink_ = true;
-  bool repaintAll_ = true;
-  int knownRows_ = 0;
-  int knownColumns_ = 0;
-  std::optional<bool> cursorVisible_;
-  std::deque<int> pendingKeys_;
+  std::optional<frame::Painter> painter_;
+  std::optional<keymap::Decoder> decoder_;
+  std::string enterSequence_;
+  std::string pendingEnter_;  // sent with the next picture
+  std::string leaveSequence_;
+  std::string leaveKeepingScreen_;  // for lending the terminal to a program started meanwhile
+  std::string bell_;
+  termios savedModes_{};
+  int rows_ = 0;
+  int columns_ = 0;
+  int escDelay_ = DefaultEscDelayMilliseconds;
 };
 
 void Terminal::TakeOver() {
   if (state_ == State::Active) return;
   RequireTerminal();
   std::fflush(stdout);  // what the program wrote before stays before the screen
-  termios modes{};
-  tcgetattr(fileno(output_), &modes);
-  terminal_restore::Arm(fileno(output_), modes);
-  // After a release, the next update resumes the screen curses still holds.
-  if (state_ == State::Untouched) StartCurses();
+  if (tcgetattr(outputFd_, &savedModes_) != 0) EndWithMessage("cannot read the terminal's modes");
+  if (state_ == State::Untouched) LoadTerminalType();
+  const termios program = ProgramModes(savedModes_);
+  terminal_restore::Arm(outputFd_, savedModes_, program);
+  tcsetattr(outputFd_, TCSADRAIN, &program);
+  pendingEnter_ = enterSequence_;
+  painter_->Forget();
   state_ = State::Active;
-  cursorVisible_.reset();
 }
 
 void Terminal::RequireTerminal() const {
-  if (isatty(fileno(input_)) && isatty(fileno(output_))) return;
-  std::fprintf(stderr, "%s: this program needs a terminal\n", program_invocation_short_name);
-  std::exit(1);
+  if (isatty(inputFd_) && isatty(outputFd_)) return;
+  EndWithMessage("this program needs a terminal");
 }
 
-void Terminal::StartCurses() {
-  std::setlocale(LC_CTYPE, "");
-  unicode_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  if (!terminal_type::IsKnown(fileno(output_)) || newterm(nullptr, output_, input_) == nullptr) {
-    terminal_restore::Disarm();
+void Terminal::LoadTerminalType() {
+  if (!capabilities::Load(outputFd_)) {
     const char* type = std::getenv("TERM");
-    std::fprintf(stderr, "%s: cannot use the terminal type '%s'\n", program_invocation_short_name,
-                 type == nullptr ? "" : type);
-    std::exit(1);
+    EndWithMessage(std::string("cannot use the terminal type '") + (type == nullptr ? "" : type) + "'");
   }
-  SetInputModes();
-  idlok(stdscr, TRUE);  // lets a scrolled list move by insert and delete line
-  StartColours();
-  terminal_restore::SetUndoSequence(UndoSequence());
-}
-
-void Terminal::SetInputModes() {
-  raw();
-  noecho();
-  nonl();
-  keypad(stdscr, TRUE);
-  meta(stdscr, TRUE);
-  if (std::getenv("ESCDELAY") == nullptr) set_escdelay(EscDelayMilliseconds);
-}
-
-void Terminal::StartColours() {
-  const int available = has_colors() ? tigetnum("colors") : 0;
-  mode_ = palette::Choose(std::getenv("PHONEBOOK_COLOURS"), std::getenv("NO_COLOR"), available);
-  if (mode_ == palette::Mode::Mono) return;
-  start_color();
-  // Pair 0 keeps the terminal's own colours, which curses returns to after every update:
-  // that costs least when they are left alone. It also lets every combination of 8
-  // colours find a pair on terminals that count only 64.
-  use_default_colors();
+  std::setlocale(LC_CTYPE, "");
+  const bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  const int available = capabilities::Number("colors");
+  const palette::Mode mode = palette::Choose(std::getenv("PHONEBOOK_COLOURS"), std::getenv("NO_COLOR"), available);
+  painter_.emplace(ControlsOfTerminal(), mode, unicode);
+  decoder_.emplace(keymap::SequencesOf(capabilities::String));
+  // On a lent terminal the program that lent it keeps the screen: this one neither enters
+  // nor leaves the alternate screen, so the shell's screen never shows in between.
+  const bool lent = platform::ScreenIsLent();
+  enterSequence_ = lent ? JoinedStrings({"smkx", "enacs"}) : JoinedStrings({"smcup", "smkx", "enacs"});
+  leaveKeepingScreen_ = JoinedStrings({"sgr0", "cnorm", "rmkx"});
+  leaveSequence_ = lent ? leaveKeepingScreen_ : leaveKeepingScreen_ + capabilities::String("rmcup");
+  bell_ = capabilities::String("bel");
+  escDelay_ = EscDelay();
+  terminal_restore::SetUndoSequence(leaveSequence_);
 }
 
 void Terminal::Show() {
   TakeOver();
-  FollowTerminalSize();
-  if (TooSmall()) {
-    ShowEnlargeRequest();
-  } else {
-    ShowVideoMemory();
+  if (terminal_restore::TakeResumed()) {
+    pendingEnter_ = enterSequence_;
+    painter_->Forget();
   }
-  doupdate();
+  FollowTerminalSize();
+  // Taking the screen and the first picture on it go out together.
+  std::string bytes = std::move(pendingEnter_);
+  pendingEnter_.clear();
+  bytes += TooSmall() ? painter_->EnlargeRequest(columns_, rows_)
+                      : painter_->Update(video::Bytes(), video::BlinkEnabled(), VideoCursor(), columns_, rows_);
+  Send(bytes);
 }
 
 void Terminal::FollowTerminalSize() {
   winsize size{};
-  if (ioctl(fileno(output_), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
-      (size.ws_row != LINES || size.ws_col != COLS)) {
-    resize_term(size.ws_row, size.ws_col);
+  if (ioctl(outputFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows_ = size.ws_row;
+    columns_ = size.ws_col;
+  } else if (rows_ == 0) {
+    rows_ = video::Rows;
+    columns_ = video::Columns;
   }
-  if (LINES == knownRows_ && COLS == knownColumns_) return;
-  knownRows_ = LINES;
-  knownColumns_ = COLS;
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  repaintAll_ = true;
-  cursorVisible_.reset();
 }
 
-void Terminal::ShowEnlargeRequest() {
-  werase(stdscr);
-  const int row = LINES / 2 > 0 ? LINES / 2 - 1 : 0;
-  PutCentred(row, "Please enlarge the terminal to " + std::to_string(video::Columns) + " x " +
-                      std::to_string(video::Rows));
-  PutCentred(row + 1, "(it is now " + std::to_string(COLS) + " x " + std::to_string(LINES) + ")");
-  SetCursorVisible(false);
-  wnoutrefresh(stdscr);
-  repaintAll_ = true;
+frame::Cursor Terminal::VideoCursor() const {
+  const int x = video::CursorColumn();
+  const int y = video::CursorRow();
+  const bool onScreen = x >= 1 && x <= video::Columns && y >= 1 && y <= video::Rows;
+  return {video::CursorVisible() && onScreen, x, y};
 }
 
-void Terminal::ShowVideoMemory() {
-  const video::Memory& memory = video::Bytes();
-  const bool blink = video::BlinkEnabled();
-  for (int cell = 0; cell < video::CellCount; ++cell) {
-    if (repaintAll_ || CellChanged(cell, memory, blink)) PaintCell(cell, memory[2 * cell], memory[2 * cell + 1], blink);
-  }
-  shown_ = memory;
-  shownBlink_ = blink;
-  repaintAll_ = false;
-  PlaceCursor();
-  wnoutrefresh(stdscr);
-}
-
-bool Terminal::CellChanged(int cell, const video::Memory& memory, bool blink) const {
-  const int offset = 2 * cell;
-  if (memory[offset] != shown_[offset] || memory[offset + 1] != shown_[offset + 1]) return true;
-  return blink != shownBlink_ && (memory[offset + 1] & 0x80) != 0;
-}
-
-void Terminal::PaintCell(int cell, std::uint8_t code, std::uint8_t attr, bool blink) {
-  const palette::Look look = palette::LookFor(attr, blink, mode_);
-  attr_t attributes = AttributesOf(look);
-  const wchar_t text[2] = {look.blank ? L' ' : GlyphOf(code, attributes), L'\0'};
-  int pair = PairFor(look);
-  cchar_t character;
-  setcchar(&character, text, attributes, 0, &pair);
-  mvwadd_wch(stdscr, cell / video::Columns, cell % video::Columns, &character);
-}
-
-// Without Unicode, box lines come from the terminal's line-drawing set, which needs its
-// attribute bit.
-wchar_t Terminal::GlyphOf(std::uint8_t code, attr_t& attributes) const {
-  if (unicode_) return static_cast<wchar_t>(glyphs::Unicode(code));
-  const glyphs::PlainGlyph plain = glyphs::Plain(code);
-  if (plain.shape == glyphs::LineShape::None) return plain.ascii;
-  const chtype line = LineDrawing(plain.shape);
-  attributes |= line & A_ALTCHARSET;
-  return static_cast<wchar_t>(line & A_CHARTEXT);
-}
-
-int Terminal::PairFor(const palette::Look& look) const {
-  if (mode_ == palette::Mode::Mono) return 0;
-  const int pair = alloc_pair(look.foreground, look.background);
-  return pair > 0 ? pair : 0;
-}
-
-void Terminal::PlaceCursor() {
-  const bool visible = video::CursorVisible() && video::CursorColumn() >= 1 && video::CursorColumn() <= video::Columns &&
-                       video::CursorRow() >= 1 && video::CursorRow() <= video::Rows;
-  SetCursorVisible(visible);
-  if (visible) wmove(stdscr, video::CursorRow() - 1, video::CursorColumn() - 1);
-}
-
-void Terminal::SetCursorVisible(bool visible) {
-  // A hidden cursor need not be moved at all.
-  leaveok(stdscr, visible ? FALSE : TRUE);
-  if (cursorVisible_ == visible) return;
-  curs_set(visible ? 1 : 0);
-  cursorVisible_ = visible;
+// One write for the whole update. A suspension waits until it is out, so that the bytes that
+// give the terminal back never land inside it.
+void Terminal::Send(const std::string& bytes) const {
+  if (bytes.empty()) return;
+  sigset_t suspend;
+  sigset_t before;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  sigprocmask(SIG_BLOCK, &suspend, &before);
+  terminal_restore::WriteAll(outputFd_, bytes);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 int Terminal::ReadKey() {
   for (;;) {
     Show();
-    if (!pendingKeys_.empty()) {
-      const int key = pendingKeys_.front();
-      pendingKeys_.pop_front();
-      return key;
-    }
-    const std::vector<keymap::Input> burst = ReadBurst();
+    if (const auto key = decoder_->NextKey()) return *key;
+    const bool read = WaitForInput();
     // Keys typed while the enlarge request shows would act on a screen nobody sees.
-    if (TooSmall()) continue;
-    for (int key : keymap::KeysFor(burst)) pendingKeys_.push_back(key);
+    if (read && TooSmall()) decoder_->DropKeys();
   }
 }
 
-// One input, and with an Esc whatever came right along with it: Alt arrives as Esc and a key.
-std::vector<keymap::Input> Terminal::ReadBurst() {
-  std::optional<keymap::Input> first = ReadInput();
-  while (!first) {
-    // A read fails without a signal only when the terminal has gone away.
-    if (errno != EINTR) runtime::EndProgram(1);
-    first = ReadInput();
+// Reads what the terminal sends until it makes up whole keys; false when a signal (a resize,
+// a continued suspension) came first, so the picture is shown again.
+bool Terminal::WaitForInput() {
+  terminal_restore::BeginKeyWait();
+  bool read = ReadInput(-1);
+  while (read && decoder_->Waiting()) {
+    if (!ReadInput(escDelay_)) decoder_->Flush();
   }
-  std::vector<keymap::Input> burst{*first};
-  if (IsEsc(*first)) {
-    wtimeout(stdscr, 0);
-    if (const auto next = ReadInput()) burst.push_back(*next);
-    wtimeout(stdscr, -1);
-  }
-  return burst;
+  terminal_restore::EndKeyWait();
+  return read;
 }
 
-std::optional<keymap::Input> Terminal::ReadInput() {
-  wint_t value = 0;
-  errno = 0;
-  const int kind = wget_wch(stdscr, &value);
-  if (kind == ERR) return std::nullopt;
-  return keymap::Input{kind == KEY_CODE_YES, static_cast<int>(value)};
+// Feeds what arrives within the timeout (-1: however long it takes) to the decoder.
+bool Terminal::ReadInput(int timeoutMilliseconds) {
+  pollfd input{inputFd_, POLLIN, 0};
+  const int ready = poll(&input, 1, timeoutMilliseconds);
+  if (ready == 0 || (ready < 0 && errno == EINTR)) return false;
+  char bytes[ReadSize];
+  const ssize_t count = ready > 0 ? ::read(inputFd_, bytes, sizeof bytes) : -1;
+  if (count < 0 && errno == EINTR) return false;
+  // The terminal has gone away.
+  if (count <= 0) runtime::EndProgram(1);
+  decoder_->Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
+  return true;
 }
 
 // Before the program shows a screen the terminal is not ours to ring.
 void Terminal::Bell() {
-  if (state_ == State::Active) beep();
+  if (state_ == State::Active) Send(bell_);
 }
 
 void Terminal::Retake() {
   TakeOver();
-  clearok(curscr, TRUE);
-  repaintAll_ = true;
   Show();
 }
 
-void Terminal::Release() {
+void Terminal::Release() { GiveBack(leaveSequence_); }
+
+// The program started meanwhile paints over the picture; Retake paints it anew.
+void Terminal::Lend() { GiveBack(leaveKeepingScreen_); }
+
+void Terminal::GiveBack(const std::string& leave) {
   if (state_ != State::Active) return;
-  endwin();
+  Send(leave);
+  tcsetattr(outputFd_, TCSADRAIN, &savedModes_);
   terminal_restore::Disarm();
   state_ = State::Released;
 }

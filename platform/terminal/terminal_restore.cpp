@@ -4,66 +4,122 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 
 namespace terminal_restore {
 namespace {
 
-constexpr std::array<int, 8> FatalSignals = {SIGINT, SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// A crash ends the program at once; an end request waits for a safe moment (see BeginKeyWait).
+constexpr std::array<int, 5> CrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr std::array<int, 4> EndRequests = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+constexpr std::array<int, 11> HandledSignals = {SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,  SIGILL,  SIGINT,
+                                                SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGWINCH};
 
 volatile std::sig_atomic_t armed = 0;
+volatile std::sig_atomic_t waitingForKey = 0;
+volatile std::sig_atomic_t pendingEnd = 0;
+volatile std::sig_atomic_t resumed = 0;
 int terminalFd = -1;
 termios savedModes{};
+termios programModes{};
 std::array<char, 512> undoBytes{};
 std::size_t undoLength = 0;
-std::array<struct sigaction, FatalSignals.size()> previousActions{};
-std::array<bool, FatalSignals.size()> handled{};
+std::array<struct sigaction, HandledSignals.size()> previousActions{};
+std::array<bool, HandledSignals.size()> handled{};
 
-void WriteAll(const char* bytes, std::size_t length) {
-  while (length > 0) {
-    const ssize_t written = ::write(terminalFd, bytes, length);
-    if (written <= 0) return;
-    bytes += written;
-    length -= static_cast<std::size_t>(written);
-  }
+void GiveBack() {
+  WriteAll(terminalFd, std::string_view(undoBytes.data(), undoLength));
+  tcsetattr(terminalFd, TCSADRAIN, &savedModes);
 }
 
 // Once per Arm: the undo sequence, then the saved modes.
 void RestoreNow() {
   if (!armed) return;
   armed = 0;
-  WriteAll(undoBytes.data(), undoLength);
-  tcsetattr(terminalFd, TCSANOW, &savedModes);
+  GiveBack();
+}
+
+std::size_t IndexOf(int signal) {
+  return static_cast<std::size_t>(std::find(HandledSignals.begin(), HandledSignals.end(), signal) - HandledSignals.begin());
 }
 
 // The signal goes on to whoever had it before: the default action, or a sanitizer's report.
-void OnFatalSignal(int signal) {
+[[noreturn]] void EndBy(int signal) {
   RestoreNow();
-  for (std::size_t i = 0; i < FatalSignals.size(); ++i) {
-    if (FatalSignals[i] == signal) sigaction(signal, &previousActions[i], nullptr);
-  }
+  sigaction(signal, &previousActions[IndexOf(signal)], nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(signal);
+  std::_Exit(128 + signal);  // whoever had it before chose to go on: the program ends all the same
+}
+
+void OnCrash(int signal) { EndBy(signal); }
+
+void OnEndRequest(int signal) {
+  if (waitingForKey) EndBy(signal);
+  pendingEnd = signal;
+}
+
+// Stops as any terminal program does: the terminal is given back meanwhile and its modes
+// taken again on continuing; the picture is painted anew by the program.
+void OnSuspend(int) {
+  const int savedErrno = errno;
+  if (armed) GiveBack();
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  struct sigaction ours {};
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(SIGTSTP);
+  sigprocmask(SIG_BLOCK, &only, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+  if (armed) {
+    tcsetattr(terminalFd, TCSADRAIN, &programModes);
+    resumed = 1;
+  }
+  errno = savedErrno;
+}
+
+// A resize only has to interrupt a wait, so the picture can follow it.
+void OnResize(int) {}
+
+void (*HandlerFor(int signal))(int) {
+  if (std::find(CrashSignals.begin(), CrashSignals.end(), signal) != CrashSignals.end()) return OnCrash;
+  if (std::find(EndRequests.begin(), EndRequests.end(), signal) != EndRequests.end()) return OnEndRequest;
+  return signal == SIGTSTP ? OnSuspend : OnResize;
 }
 
 void InstallHandlers() {
-  struct sigaction action {};
-  action.sa_handler = OnFatalSignal;
-  sigfillset(&action.sa_mask);
-  for (std::size_t i = 0; i < FatalSignals.size(); ++i) {
-    sigaction(FatalSignals[i], nullptr, &previousActions[i]);
+  for (std::size_t i = 0; i < HandledSignals.size(); ++i) {
+    const int signal = HandledSignals[i];
+    struct sigaction action {};
+    action.sa_handler = HandlerFor(signal);
+    sigfillset(&action.sa_mask);
+    // No restart: a wait for a key or a pause is interrupted, so the program looks again.
+    action.sa_flags = 0;
+    sigaction(signal, nullptr, &previousActions[i]);
     // A signal the caller chose to ignore (nohup, a background job) stays ignored.
     handled[i] = previousActions[i].sa_handler != SIG_IGN;
-    if (handled[i]) sigaction(FatalSignals[i], &action, nullptr);
+    if (handled[i]) sigaction(signal, &action, nullptr);
   }
 }
 
 }  // namespace
 
-void Arm(int fd, const termios& saved) {
+void Arm(int fd, const termios& saved, const termios& program) {
   static bool exitHandlerInstalled = false;
   terminalFd = fd;
   savedModes = saved;
+  programModes = program;
+  pendingEnd = 0;
+  resumed = 0;
   InstallHandlers();
   if (!exitHandlerInstalled) exitHandlerInstalled = std::atexit(RestoreNow) == 0;
   armed = 1;
@@ -74,10 +130,33 @@ void SetUndoSequence(std::string_view bytes) {
   std::copy_n(bytes.begin(), undoLength, undoBytes.begin());
 }
 
+void BeginKeyWait() {
+  waitingForKey = 1;
+  if (pendingEnd != 0) EndBy(pendingEnd);
+}
+
+void EndKeyWait() { waitingForKey = 0; }
+
+bool TakeResumed() {
+  if (!resumed) return false;
+  resumed = 0;
+  return true;
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
 void Disarm() {
   armed = 0;
-  for (std::size_t i = 0; i < FatalSignals.size(); ++i) {
-    if (handled[i]) sigaction(FatalSignals[i], &previousActions[i], nullptr);
+  waitingForKey = 0;
+  for (std::size_t i = 0; i < HandledSignals.size(); ++i) {
+    if (handled[i]) sigaction(HandledSignals[i], &previousActions[i], nullptr);
     handled[i] = false;
   }
 }

@@ -1,6 +1,7 @@
-// Giving the terminal back when the program ends without releasing it: on a fatal signal
-// (interrupt, hang-up, termination, crash) and at exit. Everything here is safe to run
-// inside a signal handler.
+// The terminal's modes and screen on every way out, and the signals a terminal program
+// answers: a crash or an end request gives the terminal back first, a suspension gives it
+// back until the program is continued. Everything here is safe to run inside a signal
+// handler.
 #pragma once
 
 #include <termios.h>
@@ -10,15 +11,29 @@
 namespace terminal_restore {
 
 // Takes up the duty for the terminal on fd, whose modes before the program changed them are
-// `saved`: installs the signal handlers (leaving ignored signals ignored) and, once per
-// process, the exit handler. Call before curses installs handlers of its own.
-void Arm(int fd, const termios& saved);
+// `saved` and whose modes while the program runs are `program`: installs the signal handlers
+// (leaving ignored signals ignored) and, once per process, the exit handler. Call before
+// curses or anyone else installs handlers of their own.
+void Arm(int fd, const termios& saved, const termios& program);
 
 // The bytes that undo the program's screen modes (alternate screen, cursor, attributes,
 // keypad); written before the modes are put back. Longer sequences are cut.
 void SetUndoSequence(std::string_view bytes);
 
+// An interrupt, quit, hang-up or termination that comes while the program works waits until
+// it next waits for a key, so that nothing is left half-written; one that comes while it
+// waits ends it at once. BeginKeyWait ends the program for a request that came meanwhile.
+void BeginKeyWait();
+void EndKeyWait();
+
+// Whether the program was suspended and continued since the last call: the terminal's modes
+// are the program's again, but its screen must be taken and painted anew.
+bool TakeResumed();
+
 // Ends the duty after a proper release: the handlers that were there before come back.
 void Disarm();
+
+// Writes all of bytes to fd, going on after a signal; stops at an error.
+void WriteAll(int fd, std::string_view bytes);
 
 }  // namespace terminal_restore

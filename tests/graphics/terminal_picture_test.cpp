@@ -6,7 +6,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/keycodes.h"
 #include "tests/graphics/pty_terminal.h"
@@ -77,6 +79,22 @@ TEST(TerminalPicture, SixelShowsThePictureInDisplayModeAndResetsIt) {
   EXPECT_EQ(screen->ReadKey(), keys::Enter);
   screen->Release();
   EXPECT_TRUE(terminal.WaitForOutput("\x1b[?80l" + std::string(LeaveGraphics)));
+}
+
+// Started by the menu, the title screen leaves the menu's screen for the menu to take back.
+TEST(TerminalPicture, OnALentTerminalThePictureGoesAndTheScreenStays) {
+  setenv("PHONEBOOK_KEEP_SCREEN", "1", 1);
+  PtyTerminal terminal(ptytest::KittyAnswers);
+  auto screen = PictureOn(terminal);
+  ASSERT_TRUE(screen->Open());
+  screen->Show(platform::Frame{});
+  ASSERT_TRUE(terminal.WaitForOutput("m=0;"));
+  screen->Release();
+  unsetenv("PHONEBOOK_KEEP_SCREEN");
+  ASSERT_TRUE(terminal.WaitForOutput("\x1b[2J\x1b[?25h"));
+  const std::string output = terminal.Output();
+  EXPECT_TRUE(output.ends_with("\x1b[2J\x1b[?25h")) << output.substr(output.size() - 20);
+  EXPECT_EQ(output.find("\x1b[?1049l"), std::string::npos);
 }
 
 TEST(TerminalPicture, KeysComeAsThePcGivesThem) {

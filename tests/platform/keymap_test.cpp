@@ -1,95 +1,150 @@
 #include "platform/terminal/keymap.h"
 
-#include <curses.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/keycodes.h"
 
 namespace {
 
-using keymap::Input;
 using keycode::Extended;
 
-Input Key(int keyCode) { return {true, keyCode}; }
-Input Char(int character) { return {false, character}; }
-
-struct KeyCase {
-  Input input;
-  std::optional<int> pcKey;
+// Key strings as an xterm-like description names them.
+const std::map<std::string, std::string> XtermKeys = {
+    {"kf1", "\x1bOP"},    {"kf5", "\x1b[15~"}, {"kf11", "\x1b[23~"}, {"kf12", "\x1b[24~"}, {"khome", "\x1bOH"},
+    {"kend", "\x1bOF"},   {"kcuu1", "\x1bOA"}, {"kcud1", "\x1bOB"},  {"kcub1", "\x1bOD"},  {"kcuf1", "\x1bOC"},
+    {"kpp", "\x1b[5~"},   {"knp", "\x1b[6~"},  {"kich1", "\x1b[2~"}, {"kdch1", "\x1b[3~"}, {"kcbt", "\x1b[Z"},
+    {"kbs", "\b"},        {"kent", "\x1bOM"},  {"ka1", "\x1bOw"},    {"kb2", "\x1bOu"},
 };
 
-TEST(Keymap, CursesKeyCodesBecomeExtendedKeys) {
-  const KeyCase cases[] = {
-      {Key(KEY_F(1)), Extended(59)},  {Key(KEY_F(5)), Extended(63)},   {Key(KEY_F(10)), Extended(68)},
-      {Key(KEY_F(11)), Extended(133)}, {Key(KEY_F(12)), Extended(134)}, {Key(KEY_HOME), Extended(71)},
-      {Key(KEY_UP), Extended(72)},     {Key(KEY_PPAGE), Extended(73)},  {Key(KEY_LEFT), Extended(75)},
-      {Key(KEY_RIGHT), Extended(77)},  {Key(KEY_END), Extended(79)},    {Key(KEY_DOWN), Extended(80)},
-      {Key(KEY_NPAGE), Extended(81)},  {Key(KEY_IC), Extended(82)},     {Key(KEY_DC), Extended(83)},
-      {Key(KEY_FIND), Extended(71)},   {Key(KEY_SELECT), Extended(79)}, {Key(KEY_BTAB), Extended(15)},
-      {Key(KEY_A1), Extended(71)},     {Key(KEY_C3), Extended(81)},     {Key(KEY_B2), Extended(76)},
-      {Key(KEY_ENTER), 13},               {Key(KEY_BACKSPACE), 8},
-  };
-  for (const auto& [input, pcKey] : cases) EXPECT_EQ(keymap::KeyFor(input), pcKey) << input.value;
+std::vector<keymap::Sequence> SequencesFrom(const std::map<std::string, std::string>& keys) {
+  return keymap::SequencesOf([&](const char* name) {
+    const auto key = keys.find(name);
+    return key == keys.end() ? std::string() : key->second;
+  });
 }
 
-TEST(Keymap, UnknownKeyCodesAreIgnored) {
-  for (int keyCode : {KEY_RESIZE, KEY_MOUSE, KEY_F(13), KEY_F(24), KEY_SLEFT, KEY_SUSPEND}) {
-    EXPECT_EQ(keymap::KeyFor(Key(keyCode)), std::nullopt) << keyCode;
-  }
+// Feeds the bytes in one piece, then lets the wait for more run out.
+std::vector<int> Decode(const std::string& bytes, const std::map<std::string, std::string>& keys = XtermKeys) {
+  keymap::Decoder decoder(SequencesFrom(keys));
+  decoder.Feed(bytes);
+  decoder.Flush();
+  std::vector<int> decoded;
+  while (const auto key = decoder.NextKey()) decoded.push_back(*key);
+  return decoded;
 }
 
-TEST(Keymap, CharactersBecomeTheirPcCodes) {
-  const KeyCase cases[] = {
-      {Char('a'), 'a'},  {Char('Z'), 'Z'},  {Char(' '), ' '},   {Char('~'), '~'},  {Char(13), 13},
-      {Char(10), 10},    {Char(27), 27},    {Char(9), 9},       {Char(8), 8},      {Char(127), 8},
-      {Char(1), 1},      {Char(3), 3},      {Char(25), 25},     {Char(26), 26},    {Char(0), Extended(3)},
-      {Char(L'é'), 130}, {Char(L'Ç'), 128}, {Char(L'£'), 156},  {Char(L'ß'), 225}, {Char(0xA0), 255},
-      {Char(L'€'), std::nullopt},           {Char(L'ж'), std::nullopt},           {Char(0x85), std::nullopt},
-  };
-  for (const auto& [input, pcKey] : cases) EXPECT_EQ(keymap::KeyFor(input), pcKey) << input.value;
-}
+class KeymapTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_NE(std::setlocale(LC_CTYPE, "C.UTF-8"), nullptr); }
+  void TearDown() override { std::setlocale(LC_CTYPE, "C"); }
+};
 
-struct BurstCase {
-  std::vector<Input> burst;
+struct DecodeCase {
+  std::string bytes;
   std::vector<int> keys;
 };
 
-TEST(Keymap, EscWithALetterOrDigitIsAlt) {
-  const BurstCase cases[] = {
-      {{Char(27), Char('p')}, {Extended(25)}}, {{Char(27), Char('P')}, {Extended(25)}},
-      {{Char(27), Char('q')}, {Extended(16)}}, {{Char(27), Char('a')}, {Extended(30)}},
-      {{Char(27), Char('L')}, {Extended(38)}}, {{Char(27), Char('z')}, {Extended(44)}},
-      {{Char(27), Char('m')}, {Extended(50)}}, {{Char(27), Char('x')}, {Extended(45)}},
-      {{Char(27), Char('1')}, {Extended(120)}}, {{Char(27), Char('9')}, {Extended(128)}},
-      {{Char(27), Char('0')}, {Extended(129)}},
-  };
-  for (const auto& [burst, keys] : cases) EXPECT_EQ(keymap::KeysFor(burst), keys) << burst[1].value;
+void ExpectDecoded(const std::vector<DecodeCase>& cases, const std::map<std::string, std::string>& keys = XtermKeys) {
+  for (const auto& [bytes, expected] : cases) EXPECT_EQ(Decode(bytes, keys), expected) << testing::PrintToString(bytes);
 }
 
-TEST(Keymap, EscWithAnythingElseGivesEscAndThatKey) {
-  const BurstCase cases[] = {
-      {{Char(27)}, {27}},
-      {{Char(27), Char(13)}, {27, 13}},
-      {{Char(27), Char(27)}, {27, 27}},
-      {{Char(27), Char('-')}, {27, '-'}},
-      {{Char(27), Char(L'é')}, {27, 130}},
-      {{Char(27), Key(KEY_UP)}, {27, Extended(72)}},
-      {{Char(27), Key(KEY_RESIZE)}, {27}},
-      {{Char(27), Char(L'€')}, {27}},
-  };
-  for (const auto& [burst, keys] : cases) EXPECT_EQ(keymap::KeysFor(burst), keys) << burst.back().value;
+TEST_F(KeymapTest, KeysTheDescriptionNamesBecomePcKeys) {
+  ExpectDecoded({
+      {"\x1bOP", {Extended(59)}},  {"\x1b[15~", {Extended(63)}}, {"\x1b[23~", {Extended(133)}},
+      {"\x1b[24~", {Extended(134)}}, {"\x1bOH", {Extended(71)}},  {"\x1bOF", {Extended(79)}},
+      {"\x1bOA", {Extended(72)}},  {"\x1bOB", {Extended(80)}},   {"\x1bOD", {Extended(75)}},
+      {"\x1bOC", {Extended(77)}},  {"\x1b[5~", {Extended(73)}},  {"\x1b[6~", {Extended(81)}},
+      {"\x1b[2~", {Extended(82)}}, {"\x1b[3~", {Extended(83)}},  {"\x1b[Z", {Extended(15)}},
+      {"\b", {8}},                 {"\x1bOA\x1bOB", {Extended(72), Extended(80)}},
+  });
 }
 
-TEST(Keymap, LettersAndDigitsWithoutEscStayPlain) {
-  const BurstCase cases[] = {
-      {{Char('p')}, {'p'}},
-      {{Char('1')}, {'1'}},
-      {{Key(KEY_F(1))}, {Extended(59)}},
-      {{Key(KEY_RESIZE)}, {}},
+// The keypad in application mode, whatever the description says (tmux-256color and screen
+// name none of these; xterm takes its corners for cursor keys).
+TEST_F(KeymapTest, KeypadActsAsTheMainKeyboard) {
+  const std::vector<DecodeCase> cases = {
+      {"\x1bOM", {13}},  {"\x1bOp", {'0'}}, {"\x1bOq", {'1'}}, {"\x1bOu", {'5'}}, {"\x1bOw", {'7'}},
+      {"\x1bOy", {'9'}}, {"\x1bOo", {'/'}}, {"\x1bOj", {'*'}}, {"\x1bOm", {'-'}}, {"\x1bOk", {'+'}},
+      {"\x1bOn", {'.'}}, {"\x1bOl", {','}}, {"\x1bOX", {'='}},
   };
-  for (const auto& [burst, keys] : cases) EXPECT_EQ(keymap::KeysFor(burst), keys) << burst[0].value;
+  ExpectDecoded(cases);
+  ExpectDecoded(cases, {});
+}
+
+TEST_F(KeymapTest, CharactersBecomeTheirPcCodes) {
+  ExpectDecoded({
+      {"a", {'a'}},       {"Z~ ", {'Z', '~', ' '}}, {"\r", {13}},           {"\n", {10}},
+      {"\t", {9}},        {"\x7f", {8}},            {"\x01\x19", {1, 25}},  {std::string(1, '\0'), {Extended(3)}},
+      {"é", {130}},       {"Ç", {128}},             {"£ß", {156, 225}},     {"\u00a0", {255}},
+      {"€ж", {}},         {"x€y", {'x', 'y'}},
+  });
+}
+
+TEST_F(KeymapTest, EscWithALetterOrDigitIsAlt) {
+  ExpectDecoded({
+      {"\x1bp", {Extended(25)}}, {"\x1bP", {Extended(25)}}, {"\x1bq", {Extended(16)}},  {"\x1b" "a", {Extended(30)}},
+      {"\x1bL", {Extended(38)}}, {"\x1bz", {Extended(44)}}, {"\x1bm", {Extended(50)}},  {"\x1b" "1", {Extended(120)}},
+      {"\x1b" "9", {Extended(128)}}, {"\x1b" "0", {Extended(129)}}, {"\x1bO", {Extended(24)}},
+  });
+}
+
+TEST_F(KeymapTest, EscWithAnythingElseGivesEscAndThatKey) {
+  ExpectDecoded({
+      {"\x1b", {27}},
+      {"\x1b\r", {27, 13}},
+      {"\x1b\x1b", {27, 27}},
+      {"\x1b-", {27, '-'}},
+      {"\x1bé", {27, 130}},
+      {"\x1b\x1bOA", {27, Extended(72)}},
+      {"\x1b€", {27}},
+  });
+}
+
+// A key nobody here knows (Ctrl with an arrow, say) is dropped rather than typed as text.
+TEST_F(KeymapTest, UnknownControlSequencesAreDropped) {
+  ExpectDecoded({
+      {"\x1b[1;5A", {}},
+      {"\x1b[1;5Ax", {'x'}},
+      {"\x1b[200~", {}},
+  });
+}
+
+// Input the locale cannot decode never stops typing: the bytes are dropped, the next key comes.
+TEST_F(KeymapTest, UndecodableBytesAreDroppedAndTypingGoesOn) {
+  ExpectDecoded({
+      {"\xe9", {}},                 // Latin-1 é, an unfinished sequence in UTF-8
+      {"\xe9x", {'x'}},             // broken off by the next character
+      {"\xff\xfex", {'x'}},         // never valid in UTF-8
+      {"\x80" "a", {'a'}},          // a continuation byte alone
+      {"\xc3\xa9\xe9\xc3\xa9", {130, 130}},
+  });
+}
+
+TEST_F(KeymapTest, UnderTheCLocaleEveryByteBeyondAsciiIsDropped) {
+  std::setlocale(LC_CTYPE, "C");
+  ExpectDecoded({{"\xc3\xa9x", {'x'}}, {"\xe9", {}}, {"ab", {'a', 'b'}}});
+}
+
+TEST_F(KeymapTest, PartsOfAKeyWaitForTheRest) {
+  keymap::Decoder decoder(SequencesFrom(XtermKeys));
+  const std::vector<std::string> pieces = {"\x1b", "O", "P", "\xc3", "\xa9", "\x1b[", "3~"};
+  std::vector<int> keys;
+  for (const std::string& piece : pieces) {
+    decoder.Feed(piece);
+    while (const auto key = decoder.NextKey()) keys.push_back(*key);
+  }
+  EXPECT_FALSE(decoder.Waiting());
+  EXPECT_EQ(keys, (std::vector<int>{Extended(59), 130, Extended(83)}));
+  decoder.Feed("\x1b");
+  EXPECT_TRUE(decoder.Waiting());
+  EXPECT_EQ(decoder.NextKey(), std::nullopt);
+  decoder.Flush();
+  EXPECT_EQ(decoder.NextKey(), 27);
 }
 
 }  // namespace

@@ -74,15 +74,23 @@ Look Colour(int foreground, int background, bool bold = false, bool blink = fals
   return look;
 }
 
-Look Mono(bool bold, bool blink, bool underline, bool reverse, bool blank = false) {
-  Look look;
-  look.bold = bold;
-  look.blink = blink;
-  look.underline = underline;
-  look.reverse = reverse;
-  look.blank = blank;
-  return look;
-}
+struct Mono {
+  bool bold = false;
+  bool dim = false;
+  bool blink = false;
+  bool underline = false;
+  bool reverse = false;
+
+  operator Look() const {
+    Look look;
+    look.bold = bold;
+    look.dim = dim;
+    look.blink = blink;
+    look.underline = underline;
+    look.reverse = reverse;
+    return look;
+  }
+};
 
 struct LookCase {
   int attr;
@@ -106,18 +114,28 @@ TEST(Palette, CellsLookAsOnTheirDisplay) {
       {0x1F, true, Mode::Eight, Colour(7, 4, true)},
       {0x08, true, Mode::Eight, Colour(0, 0, true)},
       {0xC1, false, Mode::Eight, Colour(4, 1)},
-      // Monochrome: as the PC's monochrome display shows the attribute.
-      {0x07, true, Mode::Mono, Mono(false, false, false, false)},
-      {0x01, true, Mode::Mono, Mono(false, false, true, false)},
-      {0x09, true, Mode::Mono, Mono(true, false, true, false)},
-      {0x0F, true, Mode::Mono, Mono(true, false, false, false)},
-      {0x70, true, Mode::Mono, Mono(false, false, false, true)},
-      {0xF0, true, Mode::Mono, Mono(false, true, false, true)},
-      {0x00, true, Mode::Mono, Mono(false, false, false, false, true)},
-      {0x87, true, Mode::Mono, Mono(false, true, false, false)},
-      {0x87, false, Mode::Mono, Mono(false, false, false, false)},
-      {0x1F, true, Mode::Mono, Mono(true, false, false, false)},
-      {0x4E, true, Mode::Mono, Mono(true, false, false, false)},
+      // Monochrome: the ground tells most, no text is hidden.
+      {0x07, true, Mode::Mono, Mono{}},
+      {0x01, true, Mode::Mono, Mono{.underline = true}},
+      {0x09, true, Mode::Mono, Mono{.bold = true, .underline = true}},
+      {0x0F, true, Mode::Mono, Mono{.bold = true}},
+      {0x1F, true, Mode::Mono, Mono{.bold = true}},
+      {0x4E, true, Mode::Mono, Mono{.bold = true}},
+      {0x70, true, Mode::Mono, Mono{.reverse = true}},
+      {0xF0, true, Mode::Mono, Mono{.blink = true, .reverse = true}},
+      {0x87, true, Mode::Mono, Mono{.blink = true}},
+      {0x87, false, Mode::Mono, Mono{}},
+      {0x33, true, Mode::Mono, Mono{.underline = true, .reverse = true}},
+      // Text under a shadow stays readable.
+      {0x08, true, Mode::Mono, Mono{.dim = true}},
+      // The insert form: the window, an empty field, the field being typed into.
+      {0x3F, false, Mode::Mono, Mono{.bold = true, .reverse = true}},
+      {0x00, false, Mode::Mono, Mono{.underline = true}},
+      {0xE0, false, Mode::Mono, Mono{}},
+      // The edit screen: the field being edited on the card, a choice and the highlighted one.
+      {0x4F, true, Mode::Mono, Mono{.bold = true}},
+      {0x17, true, Mode::Mono, Mono{}},
+      {0x3E, true, Mode::Mono, Mono{.bold = true, .reverse = true}},
   };
   for (const LookCase& c : cases) {
     EXPECT_EQ(palette::LookFor(static_cast<std::uint8_t>(c.attr), c.blinkEnabled, c.mode), c.look)

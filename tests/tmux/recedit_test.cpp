@@ -1,12 +1,15 @@
 // recedit in a real terminal: a record typed into the insert form ends up in the data file
-// and the index, and a second recedit on the same phone book is turned away.
+// and the index, a second recedit on the same phone book is turned away, and without colours
+// its screens still tell their parts apart.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/tmux/phonebook_files.h"
@@ -98,6 +101,94 @@ TEST(ReceditInTmux, OnlyOneEditorAtATimeChangesThePhoneBook) {
   ASSERT_TRUE(killed.WaitForExit());
   tmux::TmuxSession next(recedit + " %D", options);
   EXPECT_TRUE(next.WaitForText("Type last name"));
+}
+
+tmux::SessionOptions InDirectory(const std::filesystem::path& directory, const std::map<std::string, std::string>& environment) {
+  tmux::SessionOptions options;
+  options.directory = directory;
+  for (const auto& [name, value] : environment) options.environment[name] = value;
+  return options;
+}
+
+// What a cell looks like without colours.
+std::tuple<bool, bool, bool, bool> MonoStyle(const tmux::Cell& cell) {
+  return {cell.bold, cell.dim, cell.underline, cell.reverse};
+}
+
+// The cell `offset` columns after where `text` starts on row y.
+tmux::Cell CellAfter(const tmux::TmuxSession& session, int y, const std::string& text, std::size_t offset = 0) {
+  const std::string row = session.Row(y);
+  const std::vector<tmux::Cell> cells = session.Cells().at(y - 1);
+  const std::size_t at = row.find(text);
+  return at != std::string::npos && at + offset < cells.size() ? cells[at + offset] : tmux::Cell{};
+}
+
+TEST(ReceditInTmux, WithoutColoursTheInsertFormTellsItsFieldsApart) {
+  phonebookfiles::ScratchDirectory directory("recedit-tmux-");
+  phonebookfiles::WriteColourFile(directory.Path(), {{15, 1}});
+  tmux::TmuxSession session(std::string(BIN_DIR) + "/recedit %A", InDirectory(directory.Path(), {{"NO_COLOR", "1"}}));
+  ASSERT_TRUE(session.WaitForText("Inserting Record : 1"));
+  session.SendText("jo");
+  ASSERT_TRUE(session.WaitForText("First Name  jo"));
+  const auto window = MonoStyle(CellAfter(session, 6, "First Name"));
+  const auto typedInto = MonoStyle(CellAfter(session, 6, "jo"));
+  const auto empty = MonoStyle(CellAfter(session, 6, "Last Name", 11));
+  EXPECT_NE(window, typedInto);
+  EXPECT_NE(window, empty);
+  EXPECT_NE(typedInto, empty);
+}
+
+// One record, John Smith, in the directory.
+void WritePhoneBook(const std::filesystem::path& directory) {
+  const std::vector<std::pair<std::string, std::size_t>> fields = {
+      {"John", 10}, {"Smith", 20}, {"1 Main St", 30}, {"Boston", 20}, {"MA", 2}, {"02110", 5},
+      {"555-1234", 16}, {"12", 4}, {"Acme", 30}, {"", 78}, {"", 78}};
+  std::string record;
+  for (const auto& [text, width] : fields) record += StoredField(text, width);
+  std::ofstream(directory / "VELDOR{}.DAT", std::ios::binary) << record;
+  std::ofstream(directory / "VELDOR{}.IDX", std::ios::binary) << "!1   !Smith\r\n";
+}
+
+// recedit %E on the one record, up to its question whether to edit it.
+void AskToEditTheRecord(tmux::TmuxSession& session) {
+  ASSERT_TRUE(session.WaitForText("to edit and press ENTER"));
+  session.SendText("1");
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitForText("Edit this entry?"));
+}
+
+// Colour shows the question box's shadow as dark grey on black over the card's frame;
+// without colours the characters under it, and everything else, must still show.
+TEST(ReceditInTmux, ScreensShowTheSameCharactersWithAndWithoutColours) {
+  std::vector<std::vector<std::string>> screens;
+  for (const char* noColour : {"", "1"}) {
+    phonebookfiles::ScratchDirectory directory("recedit-tmux-");
+    phonebookfiles::WriteColourFile(directory.Path(), {{15, 1}});
+    WritePhoneBook(directory.Path());
+    tmux::TmuxSession session(std::string(BIN_DIR) + "/recedit %E", InDirectory(directory.Path(), {{"NO_COLOR", noColour}}));
+    AskToEditTheRecord(session);
+    screens.push_back(session.Screen());
+  }
+  EXPECT_EQ(screens[0], screens[1]);
+}
+
+// Both differ by more than boldness, which some terminals barely show.
+bool PlainlyDifferent(const tmux::Cell& a, const tmux::Cell& b) { return a.reverse != b.reverse || a.underline != b.underline; }
+
+TEST(ReceditInTmux, WithoutColoursTheEditScreenShowsTheChoiceAndTheFieldBeingEdited) {
+  phonebookfiles::ScratchDirectory directory("recedit-tmux-");
+  phonebookfiles::WriteColourFile(directory.Path(), {{15, 1}});
+  WritePhoneBook(directory.Path());
+  tmux::TmuxSession session(std::string(BIN_DIR) + "/recedit %E", InDirectory(directory.Path(), {{"NO_COLOR", "1"}}));
+  AskToEditTheRecord(session);
+  session.SendText("y");
+  ASSERT_TRUE(session.WaitForText("Return/Menu"));
+  constexpr int ChoiceRow = 20;
+  EXPECT_TRUE(PlainlyDifferent(CellAfter(session, ChoiceRow, "First Name"), CellAfter(session, ChoiceRow, "Last Name")));
+
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitUntil([&] { return CellAfter(session, 5, "John").reverse != CellAfter(session, 5, "Smith").reverse; }));
+  EXPECT_TRUE(PlainlyDifferent(CellAfter(session, 5, "John"), CellAfter(session, 5, "Smith")));
 }
 
 }  // namespace

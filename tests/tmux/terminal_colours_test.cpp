@@ -168,11 +168,17 @@ Cell DirectColours(int attr) {
               Background(attr) == 0 ? "40" : std::string("48;2;") + PcRgb[Background(attr)], false, Blinks(attr));
 }
 
+// Without colours the ground tells most: green, cyan, brown and light grey grounds are
+// reverse; text in its own ground colour, and blue on black, underlined; bright text bold,
+// dark grey text dim. Every character is shown.
 Cell Monochrome(int attr) {
-  const int foreground = attr & 7;
-  if (foreground == 0 && Background(attr) == 0) return Cell{};  // not shown
-  return MonoLook("x", (attr & 0x08) != 0, Blinks(attr), foreground == 1 && Background(attr) == 0,
-                  foreground == 0 && Background(attr) == 7);
+  const int foreground = Foreground(attr);
+  const int background = Background(attr);
+  const bool lightGround = background == 2 || background == 3 || background == 6 || background == 7;
+  Cell cell = MonoLook("x", foreground > 8, Blinks(attr),
+                       foreground == background || ((foreground & 7) == 1 && background == 0), lightGround);
+  cell.dim = foreground == 8;
+  return cell;
 }
 
 // A terminal description for direct colour that tmux understands: tmux-256color with colour

@@ -2,6 +2,7 @@
 // the scan code.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,8 +22,8 @@ const std::vector<NamedKey> NamedKeys = {
     {"F1", "0 59"},    {"F2", "0 60"},    {"F10", "0 68"},   {"F11", "0 133"}, {"F12", "0 134"},  {"Up", "0 72"},
     {"Down", "0 80"},  {"Left", "0 75"},  {"Right", "0 77"}, {"Home", "0 71"}, {"End", "0 79"},   {"PPage", "0 73"},
     {"NPage", "0 81"}, {"IC", "0 82"},    {"DC", "0 83"},    {"BTab", "0 15"}, {"Escape", "27"},   {"Enter", "13"},
-    {"BSpace", "8"},   {"C-h", "8"},      {"Tab", "9"},      {"C-a", "1"},     {"C-c", "3"},      {"C-y", "25"},
-    {"C-z", "26"},     {"M-p", "0 25"},   {"M-P", "0 25"},   {"M-q", "0 16"},  {"M-a", "0 30"},   {"M-l", "0 38"},
+    {"BSpace", "8"},   {"C-h", "8"},      {"Tab", "9"},      {"C-a", "1"},     {"C-s", "19"},     {"C-y", "25"},
+    {"C-q", "17"},     {"M-p", "0 25"},   {"M-P", "0 25"},   {"M-q", "0 16"},  {"M-a", "0 30"},   {"M-l", "0 38"},
     {"M-z", "0 44"},   {"M-m", "0 50"},   {"M-1", "0 120"},  {"M-9", "0 128"}, {"M-0", "0 129"},  {"a", "97"},
     {"Z", "90"},       {"Space", "32"},   {"~", "126"},
 };
@@ -39,6 +40,29 @@ TEST_P(KeysByName, ArriveAsPcCodes) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, KeysByName, ::testing::Values("tmux-256color", "screen"),
                          [](const auto& instance) { return instance.param == "screen" ? std::string("Screen") : "Tmux"; });
+
+// The keypad's Enter, digits and operators act as those of the main keyboard, also where the
+// terminal description names none of what the keypad sends in application mode.
+class KeypadKeys : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(KeypadKeys, ActAsTheMainKeyboard) {
+  tmux::SessionOptions options;
+  options.environment["TERM"] = GetParam();
+  Session session(options);
+  ASSERT_TRUE(session.Started());
+  const std::vector<NamedKey> keypad = {{"KPEnter", "13"}, {"KP0", "48"}, {"KP5", "53"}, {"KP7", "55"},
+                                        {"KP9", "57"},     {"KP/", "47"}, {"KP*", "42"}, {"KP-", "45"},
+                                        {"KP+", "43"},     {"KP.", "46"}};
+  for (const NamedKey& key : keypad) EXPECT_EQ(session.Press({key.key}), key.codes) << key.key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, KeypadKeys,
+                         ::testing::Values("tmux-256color", "screen", "xterm-256color", "vt100"),
+                         [](const auto& instance) {
+                           std::string name;
+                           for (char ch : instance.param) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           return name;
+                         });
 
 struct TerminalBytes {
   std::string term;
@@ -101,6 +125,31 @@ TEST(TerminalKeys, CharactersOutsideCodePage437AreIgnored) {
   Session session;
   ASSERT_TRUE(session.Started());
   session.Tmux().SendText("€ж");
+  EXPECT_EQ(session.Press({"x"}), "120");
+}
+
+// What the locale cannot decode is dropped and typing goes on, through a resize too.
+TEST(TerminalKeys, UndecodableBytesAreDroppedAndTypingGoesOn) {
+  for (const char* locale : {"C.UTF-8", "C"}) {
+    tmux::SessionOptions options;
+    options.environment["LC_ALL"] = locale;
+    Session session(options);
+    ASSERT_TRUE(session.Started()) << locale;
+    EXPECT_EQ(session.PressBytes("\xe9x"), "120") << locale << ": Latin-1 e acute, then x";
+    EXPECT_EQ(session.PressBytes("\xff\xfe\x80y"), "121") << locale;
+    session.Tmux().SendBytes("\xc3");
+    session.Tmux().Resize(81, 26);
+    EXPECT_EQ(session.Press({"z"}), "122") << locale;
+    EXPECT_FALSE(session.Tmux().ExitCode().has_value()) << locale;
+  }
+}
+
+TEST(TerminalKeys, UnderTheCLocaleCharactersBeyondAsciiAreDropped) {
+  tmux::SessionOptions options;
+  options.environment["LC_ALL"] = "C";
+  Session session(options);
+  ASSERT_TRUE(session.Started());
+  session.Tmux().SendText("é");
   EXPECT_EQ(session.Press({"x"}), "120");
 }
 

@@ -127,17 +127,88 @@ INSTANTIATE_TEST_SUITE_P(Redirections, WithoutTerminal,
                                            RedirectionCase{"NoInput", "< /dev/null"}),
                          [](const auto& instance) { return instance.param.name; });
 
-TEST(TerminalRestore, AnUnknownTerminalTypeEndsWithAMessage) {
+// An unknown type, or one that cannot place the cursor, would show nothing usable.
+class UnusableTerminalType : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(UnusableTerminalType, EndsWithAMessage) {
   tmux::SessionOptions options;
-  options.environment["TERM"] = "no-such-terminal";
+  options.environment["TERM"] = GetParam();
   Session session(options, termcheck::Program + " 2> error");
   tmux::TmuxSession& tmux = session.Tmux();
   ASSERT_TRUE(tmux.WaitForExit());
   EXPECT_EQ(tmux.ExitCode(), 1);
   EXPECT_EQ(tmux::ReadFile(tmux.ScratchDirectory() / "error"),
-            "termcheck: cannot use the terminal type 'no-such-terminal'\n");
+            "termcheck: cannot use the terminal type '" + GetParam() + "'\n");
   EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
   EXPECT_TRUE(tmux.TerminalModesRestored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, UnusableTerminalType, ::testing::Values("no-such-terminal", "dumb"),
+                         [](const auto& instance) { return instance.param == "dumb" ? std::string("Dumb") : "Unknown"; });
+
+struct SignalKeyCase {
+  std::string name;
+  std::string key;  // the byte the terminal sends
+  int signal;
+};
+
+void PrintTo(const SignalKeyCase& value, std::ostream* out) { *out << value.name; }
+
+class SignalKeys : public ::testing::TestWithParam<SignalKeyCase> {};
+
+// Interrupt and quit end the program as in any terminal program, the terminal given back.
+TEST_P(SignalKeys, EndTheProgramAtTheKeyWait) {
+  Session session({}, AfterShellLine);
+  ASSERT_TRUE(session.Started());
+  tmux::TmuxSession& tmux = session.Tmux();
+  tmux.SendBytes(GetParam().key);
+  ASSERT_TRUE(tmux.WaitForExit());
+  EXPECT_EQ(tmux.ExitCode(), 128 + GetParam().signal);
+  ExpectTerminalGivenBack(tmux);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SignalKeys,
+                         ::testing::Values(SignalKeyCase{"Interrupt", "\x03", SIGINT},
+                                           SignalKeyCase{"Quit", "\x1c", SIGQUIT}),
+                         [](const auto& instance) { return instance.param.name; });
+
+// An interrupt during work waits for the work to be done, so nothing is left half-written.
+TEST(TerminalSignals, InterruptDuringWorkEndsTheProgramOnceTheWorkIsDone) {
+  Session session({}, AfterShellLine);
+  ASSERT_TRUE(session.Started());
+  tmux::TmuxSession& tmux = session.Tmux();
+  tmux.SendKeys({"w"});
+  ASSERT_TRUE(tmux.WaitForText("working"));
+  tmux.SendBytes("\x03");
+  ASSERT_TRUE(tmux.WaitForExit());
+  EXPECT_EQ(tmux.ExitCode(), 128 + SIGINT);
+  EXPECT_EQ(tmux::ReadFile(tmux.ScratchDirectory() / "work"), "started\nfinished\n");
+  ExpectTerminalGivenBack(tmux);
+}
+
+// Suspended from an interactive shell: the shell gets the terminal, fg brings the whole
+// picture back and the keys work again.
+TEST(TerminalSignals, SuspendGivesTheTerminalBackAndFgRedrawsThePicture) {
+  tmux::SessionOptions options;
+  options.environment["PS1"] = "prompt$ ";
+  Session session(options, "bash --norc --noprofile -i");
+  tmux::TmuxSession& tmux = session.Tmux();
+  ASSERT_TRUE(tmux.WaitForText("prompt$"));
+  tmux.SendText(termcheck::Program);
+  tmux.SendKeys({"Enter"});
+  ASSERT_TRUE(session.Started());
+
+  tmux.SendBytes("\x1a");
+  ASSERT_TRUE(tmux.WaitForText("Stopped"));
+  EXPECT_EQ(tmux.Format("#{alternate_on} #{cursor_flag} #{keypad_cursor_flag}"), "0 1 0");
+
+  tmux.SendText("fg");
+  tmux.SendKeys({"Enter"});
+  EXPECT_TRUE(tmux.WaitUntil([&] { return tmux.Row(termcheck::FrameTop + 1) == " ║ termcheck                           ║"; }));
+  EXPECT_EQ(tmux.Format("#{alternate_on} #{keypad_cursor_flag}"), "1 1");
+  EXPECT_EQ(session.Press({"F1"}), "0 59");
+  tmux.SendKeys({"q"});
+  EXPECT_TRUE(tmux.WaitForText("prompt$"));
 }
 
 std::string TodayLine() {

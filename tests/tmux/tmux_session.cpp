@@ -121,7 +121,8 @@ void Apply(const std::string& parameter, Cell& style) {
     bool Cell::*flag;
   };
   const Switch switches[] = {
-      {"1", "22", &Cell::bold}, {"5", "25", &Cell::blink}, {"4", "24", &Cell::underline}, {"7", "27", &Cell::reverse}};
+      {"1", "22", &Cell::bold},      {"2", "22", &Cell::dim},       {"5", "25", &Cell::blink},
+      {"4", "24", &Cell::underline}, {"7", "27", &Cell::reverse}};
   if (parameter.empty() || parameter == "0") style = {};
   for (const Switch& change : switches) {
     if (parameter == change.on) style.*change.flag = true;
@@ -168,7 +169,7 @@ std::string UniqueName() {
 
 void PrintTo(const Cell& cell, std::ostream* out) {
   *out << "'" << cell.character << "' " << cell.foreground << "/" << cell.background << (cell.bold ? " bold" : "")
-       << (cell.blink ? " blink" : "") << (cell.underline ? " underline" : "") << (cell.reverse ? " reverse" : "");
+       << (cell.dim ? " dim" : "") << (cell.blink ? " blink" : "") << (cell.underline ? " underline" : "") << (cell.reverse ? " reverse" : "");
 }
 
 std::string ReadFile(const std::filesystem::path& path) {
@@ -204,8 +205,9 @@ std::string TmuxSession::WrappedCommand(const std::string& command, const Sessio
   inner += " cd " + ShellQuote(directory.string()) + " &&";
   inner += " exec " + command;
   // The shell stays after the command, so the screen it leaves can be read; a dead pane's
-  // notice would scroll it.
-  return "stty -g > " + file("modes-before") + "; sh -c " + ShellQuote(inner) + "; status=$?; stty -g > " +
+  // notice would scroll it. Like a shell at a prompt it outlives the interrupt and quit keys
+  // (a trap, not an ignored signal, so the command gets them as usual).
+  return "trap : INT QUIT; stty -g > " + file("modes-before") + "; sh -c " + ShellQuote(inner) + "; status=$?; stty -g > " +
          file("modes-after") + "; echo $status > " + file("exit-code") + "; exec sleep infinity";
 }
 
@@ -238,6 +240,10 @@ void TmuxSession::SendBytes(std::string_view bytes) const {
 
 void TmuxSession::Resize(int columns, int rows) const {
   Tmux({"resize-window", "-t", SessionName, "-x", std::to_string(columns), "-y", std::to_string(rows)});
+}
+
+void TmuxSession::RecordOutput(const std::filesystem::path& file) const {
+  Tmux({"pipe-pane", "-O", "-t", SessionName, "cat >> " + ShellQuote(file.string())});
 }
 
 std::vector<std::string> TmuxSession::Screen() const { return Lines(Tmux({"capture-pane", "-p", "-t", SessionName})); }

@@ -39,6 +39,7 @@ struct Cell {
   std::string foreground = "39";
   std::string background = "49";
   bool bold = false;
+  bool dim = false;
   bool blink = false;
   bool underline = false;
   bool reverse = false;
@@ -65,6 +66,8 @@ class TmuxSession {
   // Raw bytes, as a terminal of another kind would send them.
   void SendBytes(std::string_view bytes) const;
   void Resize(int columns, int rows) const;
+  // From now on, everything the command writes to the terminal is added to the file too.
+  void RecordOutput(const std::filesystem::path& file) const;
 
   // The screen rows as text (trailing blanks cut), top row first.
   std::vector<std::string> Screen() const;

@@ -2,7 +2,8 @@
 // colour samples, a table of every attribute, and a status row that shows the codes of each
 // key read. Keys: b switches blink, c shows or hides the cursor, g rings the bell, p pauses
 // for a minute, r gives the terminal back until a line is typed and then takes it again,
-// e exits at once with code 3 (past the run time's own ending), q quits.
+// w works for a second, writing the file "work" in two steps, e exits at once with code 3
+// (past the run time's own ending), q quits.
 // With --today it only prints the date on standard output, never showing a screen.
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@ namespace {
 constexpr int StatusRow = 20;
 constexpr int LineRow = 22;
 constexpr int LongPause = 60'000;
+constexpr int WorkMilliseconds = 1000;
 constexpr int HiddenCursorShape = 0x2000;
 
 void PutCode(int x, int y, std::uint8_t code, std::uint8_t attr) {
@@ -99,6 +101,19 @@ void GiveTerminalBackForALine() {
   platform::Screen::Get().Retake();
 }
 
+// Work that must not be cut short: the file says "started" and, once done, "finished".
+void Work() {
+  std::FILE* file = std::fopen("work", "w");
+  if (file == nullptr) return;
+  std::fputs("started\n", file);
+  std::fflush(file);
+  console::GotoXY(1, LineRow);
+  console::Write("working");
+  timer::Delay(WorkMilliseconds);
+  std::fputs("finished\n", file);
+  std::fclose(file);
+}
+
 void Act(int code) {
   switch (code) {
     case 'b': video::SetBlinkEnabled(!video::BlinkEnabled()); break;
@@ -110,6 +125,7 @@ void Act(int code) {
       timer::Delay(LongPause);
       break;
     case 'r': GiveTerminalBackForALine(); break;
+    case 'w': Work(); break;
     case 'e': std::exit(3);
     default: break;
   }

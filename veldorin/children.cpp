@@ -1,0 +1,191 @@
+#include "veldorin/children.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <optional>
+
+#include "platform/runtime.h"
+#include "platform/textscreen.h"
+#include "veldorin/status.h"
+
+extern char** environ;
+
+namespace children {
+namespace {
+
+namespace fs = std::filesystem;
+
+// While a program runs, Ctrl-C and Ctrl-\ are its own: the menu waits on. A suspension
+// stops the menu with it, as one job, instead of waking the menu's screen over the
+// program's.
+class SignalsWhileWaiting {
+ public:
+  SignalsWhileWaiting() {
+    Set(SIGINT, SIG_IGN, interrupt_);
+    Set(SIGQUIT, SIG_IGN, quit_);
+    Set(SIGTSTP, SIG_DFL, suspend_);
+  }
+  ~SignalsWhileWaiting() {
+    sigaction(SIGINT, &interrupt_, nullptr);
+    sigaction(SIGQUIT, &quit_, nullptr);
+    sigaction(SIGTSTP, &suspend_, nullptr);
+  }
+  SignalsWhileWaiting(const SignalsWhileWaiting&) = delete;
+  SignalsWhileWaiting& operator=(const SignalsWhileWaiting&) = delete;
+
+ private:
+  static void Set(int signal, void (*handler)(int), struct sigaction& previous) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, &previous);
+  }
+
+  struct sigaction interrupt_ {};
+  struct sigaction quit_ {};
+  struct sigaction suspend_ {};
+};
+
+// The terminal's modes as the menu handed them over, put back whatever the program left
+// (one killed outright leaves its own).
+class TerminalModes {
+ public:
+  TerminalModes() {
+    if (tcgetattr(STDIN_FILENO, &modes_) == 0) saved_ = true;
+  }
+  void Restore() const {
+    if (saved_) tcsetattr(STDIN_FILENO, TCSADRAIN, &modes_);
+  }
+
+ private:
+  termios modes_{};
+  bool saved_ = false;
+};
+
+// The menu's environment, with the setting that keeps the program's last picture standing.
+std::vector<std::string> ChildEnvironment() {
+  const std::string keepScreen = std::string(platform::KeepScreenVariable) + "=";
+  std::vector<std::string> environment;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    if (!std::string_view(*entry).starts_with(keepScreen)) environment.emplace_back(*entry);
+  }
+  environment.push_back(keepScreen + "1");
+  return environment;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (std::string& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// The signals the menu ignores while waiting come back to their default in the program.
+Outcome SpawnAndWait(const fs::path& program, std::string_view launchSwitch) {
+  std::vector<std::string> arguments = {program.filename().string(), std::string(launchSwitch)};
+  std::vector<std::string> environment = ChildEnvironment();
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  sigset_t noneBlocked;
+  sigemptyset(&noneBlocked);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setsigmask(&attributes, &noneBlocked);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t pid = -1;
+  const int failed = posix_spawn(&pid, program.c_str(), nullptr, &attributes, Pointers(arguments).data(),
+                                 Pointers(environment).data());
+  posix_spawnattr_destroy(&attributes);
+  if (failed != 0) return {Outcome::Kind::NotStarted, failed};
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return {Outcome::Kind::NotStarted, errno};
+  }
+  if (WIFSIGNALED(status)) return {Outcome::Kind::Signalled, WTERMSIG(status)};
+  return {Outcome::Kind::Exited, WEXITSTATUS(status)};
+}
+
+std::string RunTimeMeaning(int number) {
+  switch (number) {
+    case runtime::FileNotFound: return "a file it needs was not found.";
+    case runtime::PathNotFound: return "a folder it needs was not found.";
+    case runtime::TooManyOpenFiles: return "too many files were open.";
+    case runtime::AccessDenied: return "a file or the folder may not be read or written.";
+    case runtime::ReadFailed: return "a file could not be read, or is too short.";
+    case runtime::WriteFailed: return "a file could not be written: is the disk full?";
+    case runtime::FileNotOpen: return "it used a file that was not open.";
+    default: return "";
+  }
+}
+
+std::string SignalMeaning(int signal) {
+  switch (signal) {
+    case SIGINT: return "it was interrupted (Ctrl-C).";
+    case SIGQUIT: return "it was told to quit (Ctrl-\\).";
+    case SIGTERM: return "it was told to end.";
+    case SIGHUP: return "the terminal went away.";
+    case SIGKILL: return "it was killed.";
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGILL:
+    case SIGABRT: return "it crashed.";
+    default: return "";
+  }
+}
+
+// The first line alone ends with a full stop when there is no meaning to follow it.
+std::vector<std::string> Lines(const std::string& what, const std::string& meaning) {
+  if (meaning.empty()) return {what + "."};
+  return {what + ":", meaning};
+}
+
+std::string SignalName(int signal) {
+  const char* abbreviation = sigabbrev_np(signal);
+  return abbreviation == nullptr ? "signal " + std::to_string(signal) : std::string("SIG") + abbreviation;
+}
+
+}  // namespace
+
+Outcome Run(const fs::path& program, std::string_view launchSwitch) {
+  platform::TextScreen& screen = platform::Screen::Get();
+  screen.Show();
+  screen.Lend();
+  const TerminalModes modes;
+  Outcome outcome{};
+  {
+    const SignalsWhileWaiting signals;
+    outcome = SpawnAndWait(program, launchSwitch);
+  }
+  modes.Restore();
+  screen.Retake();
+  return outcome;
+}
+
+std::vector<std::string> Explain(std::string_view title, const Outcome& outcome, std::string_view exitOneMeaning) {
+  const std::string name(title);
+  switch (outcome.kind) {
+    case Outcome::Kind::NotStarted:
+      return Lines(name + " could not be started", status::ErrorText(outcome.value) + ".");
+    case Outcome::Kind::Signalled:
+      return Lines(name + " was stopped by " + SignalName(outcome.value), SignalMeaning(outcome.value));
+    case Outcome::Kind::Exited: break;
+  }
+  if (outcome.value == 0) return {};
+  if (outcome.value == 1) return Lines(name + " ended with exit code 1", std::string(exitOneMeaning));
+  const std::string meaning = RunTimeMeaning(outcome.value);
+  if (meaning.empty()) return Lines(name + " ended with exit code " + std::to_string(outcome.value), "");
+  return Lines(name + " stopped with run-time error " + std::to_string(outcome.value), meaning);
+}
+
+}  // namespace children

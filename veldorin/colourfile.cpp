@@ -1,0 +1,170 @@
+#include "veldorin/colourfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "common/booklock.h"
+#include "platform/pccolours.h"
+
+namespace colourfile {
+namespace {
+
+using namespace pccolour;
+
+constexpr int MarkRecord = 18;
+constexpr std::string_view Mark = "veldorin colour file";
+constexpr std::string_view NewFileName = "VELDCOL.NEW";
+constexpr mode_t NewFileMode = 0666;
+
+std::size_t OffsetOf(int record) { return static_cast<std::size_t>(record - 1) * RecordSize; }
+
+// A 16-bit signed word, low byte first, as the programs read it.
+int SlotValue(const std::string& bytes, int slot) {
+  const std::size_t at = OffsetOf(slot);
+  const auto low = static_cast<unsigned char>(bytes[at]);
+  const auto high = static_cast<unsigned char>(bytes[at + 1]);
+  return static_cast<std::int16_t>(low | (high << 8));
+}
+
+void SetSlot(std::string& bytes, int slot, int colour) {
+  const std::size_t at = OffsetOf(slot);
+  bytes[at] = static_cast<char>(colour & 0xFF);
+  bytes[at + 1] = static_cast<char>((colour >> 8) & 0xFF);
+}
+
+bool HasMark(const std::string& bytes) {
+  return bytes.size() >= OffsetOf(MarkRecord + 1) && bytes.compare(OffsetOf(MarkRecord), Mark.size(), Mark) == 0;
+}
+
+void SetMark(std::string& bytes) {
+  std::string record(Mark);
+  record.resize(RecordSize, '\0');
+  bytes.replace(OffsetOf(MarkRecord), RecordSize, record);
+}
+
+// The whole file, or the error code; a missing file reads as ENOENT.
+struct Contents {
+  std::string bytes;
+  int error = 0;
+};
+
+Contents ReadWhole(const std::string& name) {
+  Contents contents;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {{}, errno};
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) contents.error = errno;
+    if (got <= 0) break;
+    contents.bytes.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  return contents;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// The new file complete and durable under its own name; 0 or the error code.
+int WriteNewFile(const std::string& bytes, std::optional<mode_t> mode) {
+  const std::string name(NewFileName);
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, NewFileMode);
+  if (fd < 0) return errno;
+  const bool written = WriteAll(fd, bytes) && (!mode || ::fchmod(fd, *mode) == 0) && ::fsync(fd) == 0;
+  const int error = written ? 0 : errno;
+  if (::close(fd) != 0 && written) return errno;
+  return error;
+}
+
+// A rename is durable once the directory that holds both names is.
+int SyncCurrentDirectory() {
+  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int error = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return error;
+}
+
+std::optional<mode_t> ModeOf(const std::string& name) {
+  struct stat status {};
+  if (::stat(name.c_str(), &status) != 0) return std::nullopt;
+  return status.st_mode & 07777;
+}
+
+bool IsBackground(int setting) {
+  return setting == HelpBackground || setting == EntryBackground || setting == ListBackground;
+}
+
+}  // namespace
+
+int ColoursOffered(int setting) { return IsBackground(setting) ? 8 : 16; }
+
+bool Allows(int setting, int colour) { return colour >= 0 && colour < ColoursOffered(setting); }
+
+// Calm backgrounds; the list's text is not yellow, which is the colour of its current row.
+Colours DefaultColours() { return {Cyan, Black, Blue, Blue, White}; }
+
+State Inspect() {
+  const std::string name(FileName);
+  const Contents contents = ReadWhole(name);
+  if (contents.error == ENOENT) return {Condition::Missing, DefaultColours(), 0};
+  if (contents.error != 0) return {Condition::Unreadable, DefaultColours(), contents.error};
+  State state{Condition::Foreign, DefaultColours(), 0};
+  for (int setting = 0; setting < SettingCount; ++setting) {
+    if (contents.bytes.size() < OffsetOf(SlotOf(setting) + 1)) continue;
+    const int colour = SlotValue(contents.bytes, SlotOf(setting));
+    if (Allows(setting, colour)) state.colours[setting] = colour;
+  }
+  if (contents.bytes.size() < OffsetOf(SlotsRead + 1)) {
+    state.condition = Condition::TooShort;
+  } else if (HasMark(contents.bytes)) {
+    state.condition = Condition::Ours;
+  }
+  return state;
+}
+
+int Write(const Colours& colours) {
+  // One writer in the phone book's folder at a time, as everywhere in the system.
+  const booklock::ChangeLock lock;
+  if (!lock.Held()) return EBUSY;
+  const std::string name(FileName);
+  Contents contents = ReadWhole(name);
+  if (contents.error != 0 && contents.error != ENOENT) return contents.error;
+  std::string& bytes = contents.bytes;
+  bytes.resize(std::max(bytes.size(), OffsetOf(MarkRecord + 1)), '\0');
+  for (int setting = 0; setting < SettingCount; ++setting) SetSlot(bytes, SlotOf(setting), colours[setting]);
+  SetMark(bytes);
+  if (const int error = WriteNewFile(bytes, ModeOf(name))) {
+    ::unlink(std::string(NewFileName).c_str());
+    return error;
+  }
+  if (std::rename(std::string(NewFileName).c_str(), name.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(std::string(NewFileName).c_str());
+    return error;
+  }
+  return SyncCurrentDirectory();
+}
+
+}  // namespace colourfile

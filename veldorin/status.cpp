@@ -1,0 +1,85 @@
+#include "veldorin/status.h"
+
+#include <cstring>
+#include <system_error>
+
+#include "common/phonefile.h"
+
+namespace status {
+namespace {
+
+constexpr std::string_view CutMark = "...";
+
+bool IsPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
+
+// How many bytes the UTF-8 character that starts with this byte takes; 1 for a byte that
+// cannot start one.
+std::size_t SequenceLength(unsigned char lead) {
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 1;
+}
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// The bytes of the character at `at` that belong to it: its continuation bytes as far as
+// they go.
+std::size_t CharacterLength(std::string_view bytes, std::size_t at) {
+  const std::size_t wanted = SequenceLength(static_cast<unsigned char>(bytes[at]));
+  std::size_t length = 1;
+  while (length < wanted && at + length < bytes.size() &&
+         IsContinuation(static_cast<unsigned char>(bytes[at + length]))) {
+    ++length;
+  }
+  return length == wanted ? length : 1;
+}
+
+std::string WithHomeAsTilde(const std::string& path, const char* home) {
+  if (home == nullptr || home[0] != '/') return path;
+  std::string prefix(home);
+  while (prefix.size() > 1 && prefix.back() == '/') prefix.pop_back();
+  if (path == prefix) return "~";
+  if (prefix != "/" && path.starts_with(prefix + "/")) return "~" + path.substr(prefix.size());
+  return path;
+}
+
+}  // namespace
+
+std::string RecordCountText() {
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(std::string(phonefile::DataFileName), error);
+  if (error == std::errc::no_such_file_or_directory) return "no records yet";
+  if (error) return "cannot be counted: " + ErrorText(error.value());
+  const std::uintmax_t records = bytes / phonefile::RecordSize;
+  std::string text = records == 0 ? "no records yet"
+                                  : std::to_string(records) + (records == 1 ? " record" : " records");
+  if (bytes % phonefile::RecordSize != 0) text += ", and a damaged end";
+  return text;
+}
+
+std::string Printable(std::string_view bytes) {
+  std::string shown;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    if (IsPrintableAscii(byte)) {
+      shown += static_cast<char>(byte);
+      ++at;
+    } else {
+      shown += '?';
+      at += CharacterLength(bytes, at);
+    }
+  }
+  return shown;
+}
+
+std::string ShownPath(const std::filesystem::path& path, const char* home, std::size_t room) {
+  std::string shown = Printable(WithHomeAsTilde(path.string(), home));
+  if (shown.size() <= room) return shown;
+  if (room <= CutMark.size()) return shown.substr(shown.size() - room);
+  return std::string(CutMark) + shown.substr(shown.size() - (room - CutMark.size()));
+}
+
+std::string ErrorText(int error) { return Printable(std::strerror(error)); }
+
+}  // namespace status
