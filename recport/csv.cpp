@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "recport/charset.h"
@@ -121,19 +122,19 @@ std::vector<Field> ColumnsOf(const Row& header) {
   return columns;
 }
 
-Contact ContactOf(const Row& row, const std::vector<Field>& columns) {
+Contact ContactOf(Row& row, const std::vector<Field>& columns) {
   if (row.values.size() != columns.size()) {
     Fail(row.line, std::to_string(row.values.size()) + " values, but the header names " +
                        std::to_string(columns.size()) + " columns");
   }
   Contact contact;
   contact.line = row.line;
-  for (std::size_t i = 0; i < columns.size(); ++i) contact[columns[i]] = row.values[i];
+  for (std::size_t i = 0; i < columns.size(); ++i) contact[columns[i]] = std::move(row.values[i]);
   return contact;
 }
 
 std::vector<Contact> ReadAllRows(std::string_view bytes) {
-  const std::vector<Row> rows = Parser().Rows(bytes);
+  std::vector<Row> rows = Parser().Rows(bytes);
   if (rows.empty()) Fail(1, "the file is empty; its first row names the columns: " + ColumnList());
   const std::vector<Field> columns = ColumnsOf(rows.front());
   std::vector<Contact> contacts;
