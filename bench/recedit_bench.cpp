@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "bench/random_names.h"
 #include "common/indexfile.h"
 #include "common/launch.h"
 #include "common/phonefile.h"
@@ -27,24 +28,14 @@ namespace {
 
 using Stopwatch = std::chrono::steady_clock;
 
-std::string RandomName(std::mt19937& random) {
-  static const char* const syllables[] = {"an", "ber", "cor", "dan", "el", "fis", "gor", "han", "is", "jo",
-                                          "kel", "lin", "mor", "ne", "os", "per", "qui", "ros", "sm", "th"};
-  std::string name;
-  const int parts = 2 + static_cast<int>(random() % 3);
-  for (int i = 0; i < parts; ++i) name += syllables[random() % 20];
-  name[0] = static_cast<char>(name[0] - 'a' + 'A');
-  return name;
-}
-
 void WritePhoneBook(int count) {
   std::mt19937 random(42);
   std::ofstream data(std::string(phonefile::DataFileName), std::ios::binary | std::ios::trunc);
   for (int k = 1; k <= count; ++k) {
     phonefile::PhoneRecord record{};
     phonefile::BlankAllFields(record);
-    record.LastName.Assign(RandomName(random));
-    record.FirstName.Assign(RandomName(random).substr(0, 10));
+    record.LastName.Assign(benchnames::RandomName(random));
+    record.FirstName.Assign(benchnames::RandomName(random).substr(0, 10));
     data.write(reinterpret_cast<const char*>(&record), sizeof record);
   }
 }

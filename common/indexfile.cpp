@@ -21,9 +21,6 @@ namespace {
 
 constexpr std::size_t MaxKeyLength = 79;  // longer search keys and index lines are cut
 
-// The new index is written here first and renamed over the old one when it is complete.
-constexpr std::string_view IndexScratchName = "IDXTEMP.$$$";
-
 using namespace pccolour;
 
 // Names and record numbers: the blank, "&", the apostrophe, digits and letters.
@@ -200,6 +197,10 @@ phonefile::RecordNumber FindRecord(std::string_view text) {
 void RebuildIndex() {
   phonefile::LastNames names;
   if (!names.Open()) dialogs::CriticalErrorBox();
+  RebuildIndex(names);
+}
+
+void RebuildIndex(const phonefile::LastNames& names) {
   dosfile::TextFile index(IndexScratchName);
   index.Create();
   std::string line;

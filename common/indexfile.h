@@ -11,6 +11,9 @@
 
 namespace indexfile {
 
+// The new index is written here first and renamed over the old one when it is complete.
+inline constexpr std::string_view IndexScratchName = "IDXTEMP.$$$";
+
 // What FindRecord answers when no line holds the search key: above every record count.
 constexpr phonefile::RecordNumber NoMatch = std::numeric_limits<phonefile::RecordNumber>::max();
 
@@ -26,8 +29,11 @@ phonefile::RecordNumber FindRecord(std::string_view text);
 std::string IndexLine(phonefile::RecordNumber k, std::string_view lastName);
 
 // Writes VELDOR{}.IDX anew from the data file, beside the old one and renamed over it when
-// it is complete and durable. The caller holds the phone book's lock.
+// it is complete and durable. The caller holds the phone book's lock. A data file that
+// cannot be opened ends the program through the critical-error box.
 void RebuildIndex();
+// The same from the last names of the data file, opened by the caller.
+void RebuildIndex(const phonefile::LastNames& names);
 
 // How each screen asks for a record.
 struct Prompt {

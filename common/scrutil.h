@@ -40,6 +40,9 @@ void OpenGrowingShadowedWindow(int x1, int y1, int x2, int y2, int fg, int bg, i
 std::string UpperText(std::string_view text);
 std::string LowerText(std::string_view text);
 std::string CapitaliseWords(std::string_view text);
+// The forms the entry screens store a typed value in.
+enum class StoredForm { AsTyped, CapitalisedWords, Capitals };
+std::string InStoredForm(std::string_view text, StoredForm form);
 // An extended key comes back in one read as scan code + 128 (mod 256).
 int ReadKeyFolded();
 std::string PadText(std::string_view text, int width, char ch);

@@ -58,6 +58,15 @@ std::string CapitaliseWords(std::string_view text) {
   return result;
 }
 
+std::string InStoredForm(std::string_view text, StoredForm form) {
+  switch (form) {
+    case StoredForm::CapitalisedWords: return CapitaliseWords(text);
+    case StoredForm::Capitals: return UpperText(text);
+    case StoredForm::AsTyped: break;
+  }
+  return std::string(text);
+}
+
 int ReadKeyFolded() {
   const int code = keyboard::ReadKey();
   if (code != ExtendedPrefix) return code;

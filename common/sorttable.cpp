@@ -89,8 +89,10 @@ SortKey JoinedKey(std::string_view first, std::string_view second) {
   return key;
 }
 
-SortTable ReadKeys(KeyOf keyOf) {
-  phonefile::DataFile data;
+SortKey LastNameKey(const phonefile::PhoneRecord& record) { return JoinedKey("0", record.LastName.View()); }
+
+SortTable ReadKeys(KeyOf keyOf, std::string_view source) {
+  phonefile::DataFile data(source);
   phonefile::OpenOrFail(data);
   SortTable table;
   table.reserve(static_cast<std::size_t>(data.RecordCount()));
@@ -116,8 +118,9 @@ void ExchangeSort(SortTable& table) {
   table = std::move(sorted);
 }
 
-void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability) {
-  phonefile::DataFile data;
+void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
+                       std::string_view source) {
+  phonefile::DataFile data(source);
   phonefile::OpenOrFail(data);
   phonefile::DataFile scratch(scratchName);
   scratch.Create();

@@ -27,10 +27,14 @@ using KeyOf = SortKey (*)(const phonefile::PhoneRecord& record);
 // The first text followed at once by the second, cut to 15 characters.
 SortKey JoinedKey(std::string_view first, std::string_view second);
 
-// Reads the data file once, front to back: entry k - 1 holds the key of record k. Uses the
-// record buffer. A data file that cannot be opened or read ends the program with the run
-// time's error report.
-SortTable ReadKeys(KeyOf keyOf);
+// The key of the data file's own order: "0" and the last name, so only its first fourteen
+// characters take part.
+SortKey LastNameKey(const phonefile::PhoneRecord& record);
+
+// Reads a file of records (the data file unless told) once, front to back: entry k - 1
+// holds the key of record k. Uses the record buffer. A file that cannot be opened or read
+// ends the program with the run time's error report.
+SortTable ReadKeys(KeyOf keyOf, std::string_view source = phonefile::DataFileName);
 
 // Sorts the table into key order: byte by byte as unsigned codes over the common length, a
 // key that begins the other first, no case folding. Entries with equal keys keep their order.
@@ -39,8 +43,9 @@ void ExchangeSort(SortTable& table);
 // Whether a written file must survive a crash before the program goes on.
 enum class Durability { Synced, Cached };
 
-// Creates the scratch file and writes the records of the data file to it in the order of
-// the table, which holds each record of the data file once, as ReadKeys built it.
-void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability);
+// Creates the scratch file and writes the records of the source file (the data file unless
+// told) to it in the order of the table, which holds each of them once, as ReadKeys built it.
+void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
+                       std::string_view source = phonefile::DataFileName);
 
 }  // namespace sorttable

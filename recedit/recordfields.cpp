@@ -5,18 +5,6 @@
 #include "common/scrutil.h"
 
 namespace recedit {
-namespace {
-
-std::string InStoredForm(std::string_view typed, StoredForm form) {
-  switch (form) {
-    case StoredForm::CapitalisedWords: return scrutil::CapitaliseWords(typed);
-    case StoredForm::Capitals: return scrutil::UpperText(typed);
-    case StoredForm::AsTyped: break;
-  }
-  return std::string(typed);
-}
-
-}  // namespace
 
 fieldedit::CharSet Letters(std::string_view signs) {
   return fieldedit::CharsOf(signs, {fieldedit::CapitalLetters, fieldedit::SmallLetters});
@@ -31,7 +19,7 @@ fieldedit::CharSet DigitsOnly() { return fieldedit::CharsOf("", {fieldedit::Digi
 fieldedit::CharSet PlainText() { return fieldedit::CharsOf("", {{32, 125}}); }
 
 void StoreTyped(const RecordField& field, StoredForm form, std::string_view typed) {
-  field.store(phonefile::RecordBuffer(), InStoredForm(typed, form));
+  field.store(phonefile::RecordBuffer(), scrutil::InStoredForm(typed, form));
 }
 
 }  // namespace recedit

@@ -8,10 +8,11 @@
 
 #include "common/fieldedit.h"
 #include "common/phonefile.h"
+#include "common/scrutil.h"
 
 namespace recedit {
 
-enum class StoredForm { AsTyped, CapitalisedWords, Capitals };
+using StoredForm = scrutil::StoredForm;
 
 // Puts a text into one field of a record, cut to the field's width.
 using FieldStore = void (*)(phonefile::PhoneRecord&, std::string_view);

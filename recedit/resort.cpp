@@ -21,11 +21,6 @@ bool CanOpen(std::string_view name) {
   return file.Open();
 }
 
-// "0" and the last name: only its first fourteen characters take part in the order.
-sorttable::SortKey LastNameKey(const phonefile::PhoneRecord& record) {
-  return sorttable::JoinedKey("0", record.LastName.View());
-}
-
 void ShowCompletedWindow() {
   windows::OpenWindow(25, 13, 55, 16, LightGrey, Blue, screen::DoubleFrame);
   console::TextBackground(Blue);
@@ -49,7 +44,7 @@ void ReplaceDataFile() {
 
 void ResortByLastName() {
   dialogs::ShowBusyWindow(Blue, "Sorting files");
-  sorttable::SortTable table = sorttable::ReadKeys(LastNameKey);
+  sorttable::SortTable table = sorttable::ReadKeys(sorttable::LastNameKey);
   sorttable::ExchangeSort(table);
   // Durable before it replaces anything.
   sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced);

@@ -1,0 +1,85 @@
+// Export and import figures for a phone book of 100,000 records. Not a test: run with
+// `make bench`. Each run is a child process, so its time and peak memory are its own.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/random_names.h"
+#include "common/phonefile.h"
+#include "recport/recport.h"
+
+namespace {
+
+using Stopwatch = std::chrono::steady_clock;
+
+// Records with every field filled, some memo characters outside ASCII.
+void WritePhoneBook(const std::filesystem::path& directory, int count) {
+  std::mt19937 random(42);
+  std::filesystem::create_directories(directory);
+  std::ofstream data(directory / std::string(phonefile::DataFileName), std::ios::binary | std::ios::trunc);
+  for (int k = 1; k <= count; ++k) {
+    phonefile::PhoneRecord record{};
+    phonefile::BlankAllFields(record);
+    record.FirstName.Assign(benchnames::RandomName(random).substr(0, 10));
+    record.LastName.Assign(benchnames::RandomName(random));
+    record.Street.Assign(std::to_string(k % 999 + 1) + " " + benchnames::RandomName(random) + " St");
+    record.City.Assign(benchnames::RandomName(random));
+    record.State.Assign("NY");
+    record.ZipCode.Assign(std::to_string(10000 + k % 89999));
+    record.Telephone.Assign("(555) " + std::to_string(1000000 + k).substr(1, 3) + "-" + std::to_string(k % 10000));
+    record.Extension.Assign(std::to_string(k % 1000));
+    record.Company.Assign(benchnames::RandomName(random) + ", Inc.");
+    record.Memo1.Assign("Caf\x82 " + benchnames::RandomName(random) + "; met in " + benchnames::RandomName(random));
+    record.Memo2.Assign("second line \xB3 " + benchnames::RandomName(random));
+    data.write(reinterpret_cast<const char*>(&record), sizeof record);
+  }
+}
+
+void Bench(const char* what, const std::vector<std::string>& arguments) {
+  std::fflush(stdout);  // the child must not print the parent's pending output again
+  const auto start = Stopwatch::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    _exit(recport::Run(arguments));
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  const double ms = std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count();
+  std::printf("%-44s %8.1f ms, peak memory %6.1f MB (exit code %d)\n", what, ms,
+              static_cast<double>(usage.ru_maxrss) / 1024.0, WEXITSTATUS(status));
+}
+
+std::string SizeOf(const std::string& file) {
+  return std::to_string(std::filesystem::file_size(file) / (1024 * 1024)) + " MB";
+}
+
+}  // namespace
+
+int main() {
+  const auto directory = std::filesystem::temp_directory_path() / ("recport-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(directory);
+  std::filesystem::current_path(directory);
+  WritePhoneBook("book", 100000);
+
+  Bench("export 100000 records as vCard", {"export", "--vcard", "--dir", "book", "book.vcf"});
+  Bench("export 100000 records as CSV", {"export", "--csv", "--dir", "book", "book.csv"});
+  std::printf("  (vCard file %s, CSV file %s)\n", SizeOf("book.vcf").c_str(), SizeOf("book.csv").c_str());
+  std::filesystem::create_directories("from-vcard");
+  std::filesystem::create_directories("from-csv");
+  Bench("import 100000 vCards into an empty book", {"import", "--vcard", "--dir", "from-vcard", "book.vcf"});
+  Bench("import 100000 CSV rows into an empty book", {"import", "--csv", "--dir", "from-csv", "book.csv"});
+  Bench("import 100000 vCards into 100000 records", {"import", "--vcard", "--dir", "from-vcard", "book.vcf"});
+
+  std::filesystem::current_path("/");
+  std::filesystem::remove_all(directory);
+}

@@ -1,0 +1,15 @@
+// The two things recport does.
+#pragma once
+
+#include "recport/commandline.h"
+
+namespace recport {
+
+// Every record of the phone book as vCard or CSV, to the file or to standard output.
+int Export(const Options& options);
+
+// The records of the files appended to the phone book, which is then sorted and indexed as
+// the record editor does it; with dryRun only shown.
+int Import(const Options& options);
+
+}  // namespace recport

@@ -1,0 +1,68 @@
+// The phone book in the current directory as recport reads and changes it: the data file
+// read in place, and an import that ends in the record editor's own re-sort and index
+// rebuild. Each step writes beside the phone book, so a stop at any moment leaves it as it
+// was or with the whole import.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "common/phonefile.h"
+#include "platform/dosfile.h"
+
+namespace recport::book {
+
+// The phone book's directory made current for the life of the object, and the one before
+// made current again at its end.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::filesystem::path& directory);
+  ~InDirectory();
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+
+  // False when the directory could not be entered, with the reason in Error.
+  bool Entered() const { return !error_; }
+  std::string Error() const { return error_.message(); }
+
+ private:
+  std::filesystem::path previous_;
+  std::error_code error_;
+};
+
+// The data file with the added records, before they are sorted.
+inline constexpr std::string_view CopyName = "IMPORT.$$$";
+
+// The data file as it lies on disk, read without changing it.
+class Records {
+ public:
+  // False when it cannot be opened, with the operating system's error code in LastError
+  // (ENOENT: there is no phone book yet).
+  bool Open() { return file_.Open(); }
+  int LastError() const { return file_.LastError(); }
+  std::size_t Count() const { return file_.Bytes().size() / phonefile::RecordSize; }
+  // Bytes after the last whole record, which only a damaged data file has.
+  std::size_t FragmentBytes() const { return file_.Bytes().size() % phonefile::RecordSize; }
+  // Record k, from 0.
+  phonefile::PhoneRecord At(std::size_t k) const;
+
+ private:
+  dosfile::FileView file_{phonefile::DataFileName};
+};
+
+// Writes TEMP.$$$, made durable: the records of the data file (`book`, none when it is
+// missing) and the added ones after them, in last-name order as the record editor's
+// re-sort leaves them. The phone book itself is not touched.
+void WriteSortedBook(const Records* book, const std::vector<phonefile::PhoneRecord>& added);
+// TEMP.$$$ in the place of the data file, in one step.
+void ReplaceDataFile();
+// The index anew from the data file.
+void RebuildIndex();
+// Removes what a stopped import left beside the phone book.
+void RemoveScratchFiles();
+
+}  // namespace recport::book

@@ -1,0 +1,216 @@
+#include "recport/charset.h"
+
+#include <iconv.h>
+#include <locale.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <stdexcept>
+
+namespace charset {
+namespace {
+
+constexpr std::string_view House = "\u2302";  // code 127 on the screens
+constexpr char Del = '\x7F';
+
+// One iconv conversion, opened once for the run.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : handle_(iconv_open(to, from)) {
+    if (handle_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error(std::string("no iconv conversion to ") + to);
+  }
+  ~Converter() { iconv_close(handle_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Converts the whole text; a sequence that cannot be read becomes "?".
+  std::string Convert(std::string_view text) {
+    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+    std::string out(text.size() * 2 + 16, '\0');
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    std::size_t written = 0;
+    while (inLeft > 0) {
+      char* next = out.data() + written;
+      std::size_t outLeft = out.size() - written;
+      const std::size_t result = iconv(handle_, &in, &inLeft, &next, &outLeft);
+      written = out.size() - outLeft;
+      if (result != static_cast<std::size_t>(-1)) break;
+      if (errno == E2BIG) {
+        out.resize(out.size() * 2);
+      } else {  // EILSEQ or EINVAL: not UTF-8 there
+        out.resize(std::max(out.size(), written + 1));
+        out[written++] = '?';
+        ++in;
+        --inLeft;
+      }
+    }
+    out.resize(written);
+    return out;
+  }
+
+ private:
+  iconv_t handle_;
+};
+
+// Transliteration follows the locale: C.UTF-8 knows the plain letters (Ł is L), the plain C
+// locale knows none. The locale is switched for this thread only, while converting.
+class PlainLetterLocale {
+ public:
+  PlainLetterLocale() : locale_(newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{})) {}
+  ~PlainLetterLocale() {
+    if (locale_ != locale_t{}) freelocale(locale_);
+  }
+  PlainLetterLocale(const PlainLetterLocale&) = delete;
+  PlainLetterLocale& operator=(const PlainLetterLocale&) = delete;
+
+  template <typename Work>
+  std::string Within(Work work) const {
+    if (locale_ == locale_t{}) return work();  // without it, such characters become "?"
+    const locale_t previous = uselocale(locale_);
+    std::string result = work();
+    uselocale(previous);
+    return result;
+  }
+
+ private:
+  locale_t locale_;
+};
+
+std::array<std::string, 256> BuildUtf8Table() {
+  Converter fromCodePage("UTF-8", "CP437");
+  std::array<std::string, 256> table;
+  for (int code = 0; code < 256; ++code) {
+    const char ch = static_cast<char>(code);
+    if (code < 0x20) {
+      table[code] = "?";
+    } else if (ch == Del) {
+      table[code] = House;
+    } else if (code < 0x80) {
+      table[code] = std::string(1, ch);
+    } else {
+      table[code] = fromCodePage.Convert(std::string_view(&ch, 1));
+    }
+  }
+  return table;
+}
+
+bool StartsWith(std::string_view text, std::size_t at, std::string_view prefix) {
+  return text.substr(at, prefix.size()) == prefix;
+}
+
+// The length of the UTF-8 sequence of a C1 control (U+0080 to U+009F) or of a Unicode line
+// or paragraph separator at `at`; 0 for anything else.
+std::size_t UnicodeControlAt(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  if (at + 1 < text.size() && byte(at) == 0xC2 && byte(at + 1) >= 0x80 && byte(at + 1) <= 0x9F) return 2;
+  if (StartsWith(text, at, "\u2028") || StartsWith(text, at, "\u2029")) return 3;
+  return 0;
+}
+
+bool IsLineBreak(std::string_view text, std::size_t at, std::size_t length) {
+  if (length == 1) return text[at] == '\n' || text[at] == '\r' || text[at] == '\t';
+  return length == 3 || (length == 2 && text[at + 1] == '\x85');  // the separators, NEL
+}
+
+// Control characters out, each line break (CR LF counts once) and tab a blank; the house in
+// as code 127, which the conversion keeps.
+std::string WithoutControls(std::string_view utf8) {
+  std::string clean;
+  clean.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    std::size_t length = byte < 0x20 || byte == 0x7F ? 1 : UnicodeControlAt(utf8, i);
+    if (length == 0 && StartsWith(utf8, i, House)) {
+      clean += Del;
+      i += House.size();
+      continue;
+    }
+    if (length == 0) {
+      clean += utf8[i++];
+      continue;
+    }
+    if (IsLineBreak(utf8, i, length)) clean += ' ';
+    if (StartsWith(utf8, i, "\r\n")) length = 2;
+    i += length;
+  }
+  return clean;
+}
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+}
+
+// The number of bytes of a UTF-8 sequence that starts with `lead`, and the smallest value
+// of its second byte that is neither an overlong form nor a surrogate; 0 for a bad lead.
+struct SequenceRule {
+  std::size_t length;
+  unsigned char secondLow;
+  unsigned char secondHigh;
+};
+
+SequenceRule RuleFor(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF};
+  if (lead == 0xE0) return {3, 0xA0, 0xBF};
+  if (lead == 0xED) return {3, 0x80, 0x9F};
+  if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
+  if (lead == 0xF0) return {4, 0x90, 0xBF};
+  if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
+  if (lead == 0xF4) return {4, 0x80, 0x8F};
+  return {0, 0, 0};
+}
+
+}  // namespace
+
+std::string ToUtf8(std::string_view codePage) {
+  static const std::array<std::string, 256> table = BuildUtf8Table();
+  std::string utf8;
+  utf8.reserve(codePage.size());
+  for (char ch : codePage) utf8 += table[static_cast<unsigned char>(ch)];
+  return utf8;
+}
+
+std::string ToCodePage(std::string_view utf8) {
+  std::string clean = WithoutControls(utf8);
+  if (IsAscii(clean)) return clean;
+  static Converter toCodePage("CP437//TRANSLIT", "UTF-8");
+  static const PlainLetterLocale plainLetters;
+  return plainLetters.Within([&] { return toCodePage.Convert(clean); });
+}
+
+std::string Printable(std::string_view utf8) {
+  std::string shown;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto byte = static_cast<unsigned char>(utf8[i]);
+    const std::size_t control = byte < 0x20 || byte == 0x7F ? 1 : UnicodeControlAt(utf8, i);
+    if (control == 0) {
+      shown += utf8[i++];
+    } else {
+      shown += '?';
+      i += control;
+    }
+  }
+  return shown;
+}
+
+std::optional<std::size_t> InvalidUtf8At(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    const SequenceRule rule = RuleFor(lead);
+    if (rule.length == 0 || i + rule.length > bytes.size()) return i;
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    if (second < rule.secondLow || second > rule.secondHigh) return i;
+    for (std::size_t k = 2; k < rule.length; ++k) {
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return i;
+    }
+    i += rule.length;
+  }
+  return std::nullopt;
+}
+
+}  // namespace charset

@@ -1,0 +1,106 @@
+#include "recport/commandline.h"
+
+#include <optional>
+
+namespace recport {
+namespace {
+
+constexpr std::string_view DirOption = "--dir";
+
+std::optional<Command> CommandNamed(std::string_view name) {
+  if (name == "export") return Command::Export;
+  if (name == "import") return Command::Import;
+  if (name == "help" || name == "--help" || name == "-h") return Command::Help;
+  return std::nullopt;
+}
+
+// Takes one option, or the value of --dir from the next argument; an error message or "".
+std::string TakeOption(const std::vector<std::string>& arguments, std::size_t& i, Options& options,
+                       int& formats) {
+  const std::string& argument = arguments[i];
+  if (argument == "--vcard" || argument == "--csv") {
+    options.format = argument == "--csv" ? Format::Csv : Format::VCard;
+    ++formats;
+  } else if (argument == "--dry-run") {
+    options.dryRun = true;
+  } else if (argument == "--help" || argument == "-h") {
+    options.command = Command::Help;
+  } else if (argument.starts_with(std::string(DirOption) + "=")) {
+    options.directory = argument.substr(DirOption.size() + 1);
+  } else if (argument == DirOption) {
+    if (i + 1 >= arguments.size()) return "--dir needs a directory";
+    options.directory = arguments[++i];
+  } else {
+    return "unknown option " + argument;
+  }
+  return "";
+}
+
+std::string CheckCombination(const Options& options, int formats) {
+  if (options.command == Command::Help) return "";
+  if (formats != 1) return "say --vcard or --csv, once";
+  if (options.directory.empty()) return "--dir needs a directory";
+  if (options.command == Command::Export) {
+    if (options.dryRun) return "--dry-run is for import";
+    if (options.files.size() > 1) return "export writes one file";
+    return "";
+  }
+  if (options.files.empty()) return "import needs a file to read";
+  if (options.format == Format::Csv && options.files.size() > 1) return "import --csv reads one file";
+  return "";
+}
+
+}  // namespace
+
+std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return UsageError{"say export, import or --help"};
+  const std::optional<Command> command = CommandNamed(arguments.front());
+  if (!command) return UsageError{"unknown command " + arguments.front()};
+  Options options;
+  options.command = *command;
+  int formats = 0;
+  bool optionsEnded = false;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (optionsEnded || argument == "-" || !argument.starts_with("-")) {
+      options.files.push_back(argument);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (std::string error = TakeOption(arguments, i, options, formats); !error.empty()) {
+      return UsageError{error};
+    }
+  }
+  if (std::string error = CheckCombination(options, formats); !error.empty()) return UsageError{error};
+  return options;
+}
+
+std::string_view HelpText() {
+  return R"(Usage: recport export (--vcard | --csv) [--dir DIR] [FILE]
+       recport import (--vcard | --csv) [--dir DIR] [--dry-run] FILE...
+       recport --help
+
+Takes the records of the phone book (VELDOR{}.DAT in the current directory, or in DIR)
+out as vCard 3.0 or CSV, and brings vCard 3.0 and 4.0 or CSV files in. Files are UTF-8.
+
+export  writes every record to FILE, or to standard output.
+import  appends the records of the files (one CSV file, or any number of vCard files;
+        "-" reads standard input), stored as the entry screens store them, then sorts
+        the phone book by last name and rebuilds its index. A value longer than its
+        field is cut, and the cut values are listed. A file with a fault is named with
+        the line of the fault, and nothing is imported.
+
+  --vcard     vCard cards: N, FN, ORG, ADR, TEL (with ;ext=) and NOTE
+  --csv       comma-separated values; the first row names the columns: First Name,
+              Last Name, Street, City, State, Zip Code, Telephone, Extension, Company,
+              Memo 1, Memo 2
+  --dir DIR   the directory of the phone book
+  --dry-run   shows what an import would add, and changes nothing
+  -h, --help  shows this text
+
+Exit status: 0 done; 1 a file with a fault, a file or phone book that could not be
+read or changed, or a phone book in use by another program; 2 a command line that
+makes no sense.
+)";
+}
+
+}  // namespace recport

@@ -1,0 +1,64 @@
+#include "recport/contact.h"
+
+#include <type_traits>
+#include <utility>
+
+#include "recport/charset.h"
+
+namespace recport {
+namespace {
+
+using phonefile::PhoneRecord;
+
+template <auto Member>
+constexpr FieldInfo Describe(Field field, std::string_view label, StoredForm form) {
+  using Stored = std::remove_cvref_t<decltype(std::declval<PhoneRecord&>().*Member)>;
+  return {field,
+          label,
+          form,
+          Stored::Capacity,
+          [](const PhoneRecord& record) { return (record.*Member).View(); },
+          [](PhoneRecord& record, std::string_view text) { (record.*Member).Assign(text); }};
+}
+
+}  // namespace
+
+const std::array<FieldInfo, FieldCount>& Fields() {
+  using enum Field;
+  using enum StoredForm;
+  static constexpr std::array<FieldInfo, FieldCount> fields = {
+      Describe<&PhoneRecord::FirstName>(FirstName, "First Name", CapitalisedWords),
+      Describe<&PhoneRecord::LastName>(LastName, "Last Name", CapitalisedWords),
+      Describe<&PhoneRecord::Street>(Street, "Street", CapitalisedWords),
+      Describe<&PhoneRecord::City>(City, "City", CapitalisedWords),
+      Describe<&PhoneRecord::State>(State, "State", Capitals),
+      Describe<&PhoneRecord::ZipCode>(ZipCode, "Zip Code", AsTyped),
+      Describe<&PhoneRecord::Telephone>(Telephone, "Telephone", Capitals),
+      Describe<&PhoneRecord::Extension>(Extension, "Extension", AsTyped),
+      Describe<&PhoneRecord::Company>(Company, "Company", AsTyped),
+      Describe<&PhoneRecord::Memo1>(Memo1, "Memo 1", AsTyped),
+      Describe<&PhoneRecord::Memo2>(Memo2, "Memo 2", AsTyped),
+  };
+  return fields;
+}
+
+const FieldInfo& InfoOf(Field field) { return Fields()[static_cast<std::size_t>(field)]; }
+
+Contact ContactOf(const PhoneRecord& record) {
+  Contact contact;
+  for (const FieldInfo& info : Fields()) contact[info.field] = charset::ToUtf8(info.get(record));
+  return contact;
+}
+
+ImportedRecord RecordOf(const Contact& contact) {
+  ImportedRecord imported{};
+  phonefile::BlankAllFields(imported.record);
+  for (const FieldInfo& info : Fields()) {
+    const std::string stored = scrutil::InStoredForm(charset::ToCodePage(contact[info.field]), info.form);
+    if (stored.size() > info.width) imported.cut.push_back(info.field);
+    info.set(imported.record, stored);
+  }
+  return imported;
+}
+
+}  // namespace recport

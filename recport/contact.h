@@ -1,0 +1,66 @@
+// A phone book record as vCard and CSV files carry it: the eleven fields as UTF-8 text, and
+// the way between it and the stored record.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/phonefile.h"
+#include "common/scrutil.h"
+
+namespace recport {
+
+enum class Field { FirstName, LastName, Street, City, State, ZipCode, Telephone, Extension, Company, Memo1, Memo2 };
+constexpr std::size_t FieldCount = 11;
+
+using StoredForm = scrutil::StoredForm;
+
+struct FieldInfo {
+  Field field;
+  std::string_view label;  // the CSV column, and the name in messages
+  StoredForm form;
+  std::size_t width;  // characters the record holds
+  std::string_view (*get)(const phonefile::PhoneRecord&);
+  void (*set)(phonefile::PhoneRecord&, std::string_view);
+};
+
+// The fields in record order.
+const std::array<FieldInfo, FieldCount>& Fields();
+const FieldInfo& InfoOf(Field field);
+
+struct Contact {
+  std::array<std::string, FieldCount> values;  // UTF-8, in record order
+  int line = 0;                                // where it begins in its file
+
+  std::string& operator[](Field field) { return values[static_cast<std::size_t>(field)]; }
+  const std::string& operator[](Field field) const { return values[static_cast<std::size_t>(field)]; }
+};
+
+// A file that is not what it claims to be: what is wrong, and the line where it shows.
+struct InputError {
+  int line;
+  std::string message;
+};
+
+// What a reader makes of a file's bytes: every contact in it, or the first error.
+struct ReadResult {
+  std::vector<Contact> contacts;
+  std::optional<InputError> error;
+};
+
+Contact ContactOf(const phonefile::PhoneRecord& record);
+
+// A record ready to be appended, as the insert screen would store the same values: blanks
+// after each value, names, street and city in capitalised words, state and telephone in
+// capitals. `cut` names the fields whose value was longer than the field.
+struct ImportedRecord {
+  phonefile::PhoneRecord record;
+  std::vector<Field> cut;
+};
+ImportedRecord RecordOf(const Contact& contact);
+
+}  // namespace recport
