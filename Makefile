@@ -2,7 +2,7 @@
 # make test - set up, build and run every test
 # make bench - build without sanitizers and run the benchmarks
 # make install - build for installing and install under PREFIX (/usr/local), DESTDIR honoured
-# make uninstall - remove exactly the files the last install put there
+# make uninstall - remove exactly the files the last install put there (same DESTDIR)
 # make deb - build the Debian package phonebook_VERSION_ARCH.deb in build-release
 
 BUILD := build
@@ -52,7 +52,7 @@ install: release
 	cp $(RELEASE)/install_manifest.txt $(RELEASE)/installed_files.txt
 
 uninstall:
-	cmake -DMANIFEST=$(RELEASE)/installed_files.txt -P packaging/uninstall.cmake
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(RELEASE)/installed_files.txt -P packaging/uninstall.cmake
 
 deb: release
 	cd $(RELEASE) && cpack -G DEB
