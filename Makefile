@@ -35,9 +35,10 @@ bench: setup
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	@scripts/bench $(BUILD)-bench
 
-# The programs as they are installed: optimised, without sanitizers, with Debian's
+# The programs as they are installed: optimised, without sanitizers, with all of Debian's
 # hardening flags.
 $(RELEASE)/build.ninja: | setup
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPHONEBOOK_SANITIZE=OFF -DPHONEBOOK_TESTS=OFF
