@@ -47,16 +47,17 @@ TEST_P(ManualPage, HasTheSectionsOfAProgramPage) {
 INSTANTIATE_TEST_SUITE_P(Programs, ManualPage,
                          testing::Values("veldorin", "recedit", "recview", "recsort", "splash", "recport"));
 
-// Every name given to getenv in the programs' sources, outside the tests.
+// Every setting the programs' sources read, outside the tests: a name given to getenv or
+// to the menu's environment reader, or a constant that names a variable.
 std::set<std::string> SettingsRead() {
-  const std::regex call(R"re(getenv\("([A-Z_]+)"\))re");
+  const std::regex call(R"re((?:getenv|environment)\("([A-Z][A-Z0-9_]*)"\)|Variable = "([A-Z][A-Z0-9_]*)")re");
   std::set<std::string> names;
   for (const char* folder : {"platform", "common", "recedit", "recview", "recsort", "splash", "veldorin", "recport"}) {
     for (const auto& entry : fs::recursive_directory_iterator(SourceDir / folder)) {
       if (!entry.is_regular_file()) continue;
       const std::string text = ReadText(entry.path());
       for (std::sregex_iterator match(text.begin(), text.end(), call), end; match != end; ++match) {
-        names.insert((*match)[1]);
+        names.insert((*match)[1].matched ? (*match)[1] : (*match)[2]);
       }
     }
   }
@@ -67,7 +68,8 @@ TEST(ManualPages, NameEverySettingTheProgramsRead) {
   std::string pages;
   for (const auto& entry : fs::directory_iterator(ManDir)) pages += ReadText(entry.path());
   const std::set<std::string> names = SettingsRead();
-  ASSERT_TRUE(names.contains("VELDOR_PRINTER"));  // the search itself works
+  // Each way of reading one is found.
+  for (const char* known : {"VELDOR_PRINTER", "XDG_DATA_HOME", "PHONEBOOK_KEEP_SCREEN"}) ASSERT_TRUE(names.contains(known));
   for (const std::string& name : names) {
     const std::regex word("(^|[^A-Z_])" + name + "([^A-Z_]|$)");
     EXPECT_TRUE(std::regex_search(pages, word)) << name << " is read but no page explains it";
