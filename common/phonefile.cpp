@@ -48,9 +48,9 @@ PhoneRecord& RecordBuffer() { return recordBuffer; }
 
 // ---- DataFile ----
 
-DataFile::DataFile(std::string_view name) : file_(name, RecordSize) {}
+DataFile::DataFile(std::string_view name, Access access) : file_(name, RecordSize), access_(access) {}
 
-bool DataFile::Open() { return file_.Open(); }
+bool DataFile::Open() { return access_ == Access::ReadWrite ? file_.Open() : file_.OpenForReading(); }
 
 void DataFile::Create() { file_.Create(); }
 
@@ -99,8 +99,8 @@ std::string_view LastNames::Of(RecordNumber k) const {
 
 // ---- File checks ----
 
-void OpenPhoneFiles() {
-  DataFile data;
+void OpenPhoneFiles(Access access) {
+  DataFile data(DataFileName, access);
   if (!data.Open()) CreateWhenMissing(data);
   dosfile::TextFile index(IndexFileName);
   if (!index.OpenRead()) CreateWhenMissing(index);

@@ -84,13 +84,18 @@ PhoneRecord& RecordBuffer();
 // 1-based position of a record in a file of PhoneRecords.
 using RecordNumber = std::int32_t;
 
+// Whether a program changes the phone book or only reads it: a phone book the user may
+// not write can still be viewed.
+enum class Access { ReadWrite, ReadOnly };
+
 // A file of PhoneRecords: the data file, or the scratch file of a rewrite.
 class DataFile {
  public:
-  explicit DataFile(std::string_view name = DataFileName);
+  explicit DataFile(std::string_view name = DataFileName, Access access = Access::ReadWrite);
 
-  // Opens the existing file for reading and writing at record 1; false when it cannot
-  // be opened, with the operating system's error code in LastError.
+  // Opens the existing file at record 1, for reading and writing or for reading only as the
+  // access says; false when it cannot be opened, with the operating system's error code in
+  // LastError.
   bool Open();
   int LastError() const { return file_.LastError(); }
   // Creates the file empty, replacing any file of that name.
@@ -115,6 +120,7 @@ class DataFile {
 
  private:
   dosfile::RecordFile file_;
+  Access access_;
 };
 
 // The last names of the data file's whole records, read where the file lies mapped in
@@ -138,8 +144,9 @@ void OpenOrFail(DataFile& file);
 
 // Before every action of recedit and recview: creates a missing data or index file empty
 // and opens the colour file for the rest of the run; without a colour file the
-// critical-error box ends the program.
-void OpenPhoneFiles();
+// critical-error box ends the program. An existing data file must open as the program will
+// use it.
+void OpenPhoneFiles(Access access = Access::ReadWrite);
 // Before recsort's sort menu: a missing data file, or one without a record, is reported in
 // its box, which ends the program. Nothing is created.
 void CheckDataFile();

@@ -22,7 +22,7 @@ void BrowseFrom(BrowseList list) {
 
 void BrowseRecords() {
   console::ClrScr();
-  phonefile::DataFile data;
+  phonefile::DataFile data(phonefile::DataFileName, phonefile::Access::ReadOnly);
   if (!data.Open()) dialogs::CriticalErrorBox();
   const phonefile::RecordNumber count = data.RecordCount();
   if (count == 0) {

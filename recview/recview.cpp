@@ -4,11 +4,17 @@
 #include "recview/actions.h"
 
 namespace recview {
+namespace {
+
+// The viewer only reads: a phone book the user may not change can still be browsed.
+void OpenPhoneFilesToRead() { phonefile::OpenPhoneFiles(phonefile::Access::ReadOnly); }
+
+}  // namespace
 
 const launch::Program& Program() {
   static const launch::Program program{
       "File used by VELDORIN.EXE  ",
-      {{'B', phonefile::OpenPhoneFiles, BrowseRecords}, {'G', phonefile::OpenPhoneFiles, SearchRecord}},
+      {{'B', OpenPhoneFilesToRead, BrowseRecords}, {'G', OpenPhoneFilesToRead, SearchRecord}},
   };
   return program;
 }

@@ -6,7 +6,7 @@
 namespace recview {
 
 void SearchRecord() {
-  phonefile::DataFile data;
+  phonefile::DataFile data(phonefile::DataFileName, phonefile::Access::ReadOnly);
   const phonefile::RecordNumber found = indexfile::AskForRecord(indexfile::SearchPrompt(), data);
   BrowseFrom({data, data.RecordCount(), found});
 }

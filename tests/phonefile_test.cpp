@@ -254,7 +254,7 @@ TEST_F(PhoneFileTest, AMissingIndexIsCreatedEmptyBesideAFullDataFile) {
 
 TEST_F(PhoneFileTest, WithoutTheColourFileTheCriticalErrorBoxEndsTheProgram) {
   Keys({'x'});
-  EXPECT_EQ(support::RunAction(phonefile::OpenPhoneFiles), 0);
+  EXPECT_EQ(support::RunAction([] { phonefile::OpenPhoneFiles(); }), 0);
   EXPECT_EQ(display->KeysLeft(), 0);
   EXPECT_EQ(RowText(12, 25, 55), "Critical Error: File is missing");
   EXPECT_EQ(RowText(14, 28, 44), "Press any key ...");
@@ -309,9 +309,9 @@ TEST_F(PhoneFileTest, AnExistingFileThatCannotBeOpenedIsNeverReplaced) {
     const std::string dataBefore = EntrySnapshot("VELDOR{}.DAT");
     const std::string indexBefore = EntrySnapshot("VELDOR{}.IDX");
 
-    EXPECT_EQ(ReportOf(phonefile::OpenPhoneFiles), c.report) << c.what;
+    EXPECT_EQ(ReportOf([] { phonefile::OpenPhoneFiles(); }), c.report) << c.what;
     c.arrange();  // once more, for the exit code
-    EXPECT_EQ(support::RunAction(phonefile::OpenPhoneFiles), c.exitCode) << c.what;
+    EXPECT_EQ(support::RunAction([] { phonefile::OpenPhoneFiles(); }), c.exitCode) << c.what;
 
     // Nothing replaced, and nothing created after the failure either.
     EXPECT_EQ(EntrySnapshot("VELDOR{}.DAT"), dataBefore) << c.what;

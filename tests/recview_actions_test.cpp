@@ -3,6 +3,7 @@
 #include "recview/actions.h"
 
 #include "tests/recview_fixture.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -158,6 +159,29 @@ TEST_F(ActionsTest, EmptyOrMissingDataFile) {
   EXPECT_EQ(support::RunAction(recview::BrowseRecords), 0);
   EXPECT_EQ(display->KeysLeft(), 0);
   EXPECT_EQ(RowText(12, 25, 55), "Critical Error: File is missing");
+}
+
+// A phone book the user may read but not write (shared, or on read-only media) is browsed
+// and searched all the same.
+TEST_F(ActionsTest, AReadOnlyPhoneBookCanBeViewed) {
+  WriteBook(20);
+  for (const char* name : {"VELDOR{}.DAT", "VELDOR{}.IDX", "VELDCOL.ORS"}) {
+    std::filesystem::permissions(name, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+  }
+  const auto viewedToTheEnd = [this](const char* launchSwitch, const keys::KeyList& keys) {
+    return support::RunUnprivileged([&] {
+      Keys(keys);
+      try {
+        Recview(launchSwitch);
+      } catch (const headless::OutOfKeys&) {
+        return RowText(2).find("Record(s)   20 /   20") != std::string::npos ? 0 : 1;
+      }
+      return 2;
+    });
+  };
+  EXPECT_EQ(viewedToTheEnd("%B", {End}), 0);
+  EXPECT_EQ(viewedToTheEnd("%G", Text("20") + keys::KeyList{Enter}), 0);
 }
 
 }  // namespace
