@@ -1,11 +1,16 @@
 # make run  - set up, build and start the phone book in a demo directory
 # make test - set up, build and run every test
 # make bench - build without sanitizers and run the benchmarks
+# make install - build for installing and install under PREFIX (/usr/local), DESTDIR honoured
+# make uninstall - remove exactly the files the last install put there (same DESTDIR)
+# make deb - build the Debian package phonebook_VERSION_ARCH.deb in build-release
 
 BUILD := build
+RELEASE := $(BUILD)-release
 JOBS := 2
+PREFIX ?= /usr/local
 
-.PHONY: all setup build run test bench clean
+.PHONY: all setup build run test bench install uninstall deb release clean
 
 all: build
 
@@ -21,7 +26,7 @@ build: setup $(BUILD)/build.ninja
 run: build
 	@scripts/demo $(BUILD)
 
-test: build
+test: build deb
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 bench: setup
@@ -30,5 +35,28 @@ bench: setup
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	@scripts/bench $(BUILD)-bench
 
+# The programs as they are installed: optimised, without sanitizers, with all of Debian's
+# hardening flags.
+$(RELEASE)/build.ninja: | setup
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPHONEBOOK_SANITIZE=OFF -DPHONEBOOK_TESTS=OFF
+
+release: setup $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j $(JOBS)
+
+# The manifest is kept apart, as packaging installs into the build folder too and would
+# write over it.
+install: release
+	DESTDIR="$(DESTDIR)" cmake --install $(RELEASE) --prefix "$(PREFIX)"
+	cp $(RELEASE)/install_manifest.txt $(RELEASE)/installed_files.txt
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(RELEASE)/installed_files.txt -P packaging/uninstall.cmake
+
+deb: release
+	cd $(RELEASE) && cpack -G DEB
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-bench $(RELEASE)
