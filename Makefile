@@ -4,13 +4,15 @@
 # make install - build for installing and install under PREFIX (/usr/local), DESTDIR honoured
 # make uninstall - remove exactly the files the last install put there (same DESTDIR)
 # make deb - build the Debian package phonebook_VERSION_ARCH.deb in build-release
+# make fuzz - run every fuzz target with libFuzzer for FUZZ_SECONDS (60) each
 
 BUILD := build
 RELEASE := $(BUILD)-release
 JOBS := 2
 PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 60
 
-.PHONY: all setup build run test bench install uninstall deb release clean
+.PHONY: all setup build run test bench fuzz install uninstall deb release clean
 
 all: build
 
@@ -34,6 +36,9 @@ bench: setup
 	  -DPHONEBOOK_TESTS=OFF -DPHONEBOOK_BENCH=ON
 	cmake --build $(BUILD)-bench -j $(JOBS)
 	@scripts/bench $(BUILD)-bench
+
+fuzz:
+	@scripts/fuzz $(FUZZ_SECONDS)
 
 # The programs as they are installed: optimised, without sanitizers, with all of Debian's
 # hardening flags.
@@ -59,4 +64,4 @@ deb: release
 	cd $(RELEASE) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(RELEASE)
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-fuzz $(RELEASE)

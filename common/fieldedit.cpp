@@ -87,7 +87,9 @@ void InsertBlankAt(Field& field) {
   if (static_cast<int>(field.text.size()) > field.width) field.text.resize(static_cast<std::size_t>(field.width));
 }
 
-int EndPosition(const Field& field) { return static_cast<int>(field.text.size()) + 1; }
+// Right and End reach one cell past the text, and past a full field by one cell, where the
+// next character still lands; never further, or a field would grow across the screen.
+int EndPosition(const Field& field) { return std::min(static_cast<int>(field.text.size()), field.width) + 1; }
 
 enum class Show { Nothing, Cursor, Redraw, Blank };
 

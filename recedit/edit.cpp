@@ -74,7 +74,7 @@ std::vector<CardField> BuildCardFields() {
   const auto digits = DigitsOnly();
   const auto telephone = LettersAndDigits(" ()-");
   const auto text = PlainText();
-  using enum StoredForm;
+  using enum scrutil::StoredForm;  // clang 14 takes no alias here
   return {
       {1, FieldOf<&PhoneRecord::FirstName>(), 18, 5, letters, CapitalisedWords, 18, 28},
       {2, FieldOf<&PhoneRecord::LastName>(), 29, 5, lastName, CapitalisedWords, 29, 49},

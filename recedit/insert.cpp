@@ -52,7 +52,7 @@ std::vector<FormField> BuildForm() {
   const auto telephone = LettersAndDigits(" ()-");
   const auto company = PlainText();
   const auto& memo = fieldedit::AnyChar();
-  using enum StoredForm;
+  using enum scrutil::StoredForm;  // clang 14 takes no alias here
   return {
       {"First Name ", 2, 6, FieldOf<&PhoneRecord::FirstName>(), 14, 6, names, CapitalisedWords},
       {"Last Name ", 35, 6, FieldOf<&PhoneRecord::LastName>(), 46, 6, names, CapitalisedWords},

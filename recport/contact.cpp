@@ -25,7 +25,7 @@ constexpr FieldInfo Describe(Field field, std::string_view label, StoredForm for
 
 const std::array<FieldInfo, FieldCount>& Fields() {
   using enum Field;
-  using enum StoredForm;
+  using enum scrutil::StoredForm;  // clang 14 takes no alias here
   static constexpr std::array<FieldInfo, FieldCount> fields = {
       Describe<&PhoneRecord::FirstName>(FirstName, "First Name", CapitalisedWords),
       Describe<&PhoneRecord::LastName>(LastName, "Last Name", CapitalisedWords),

@@ -1,0 +1,66 @@
+// An index file of any bytes beside a good data file, asked for names and record numbers
+// through the checked lookup: every answer must be the one the data file itself gives,
+// whether the index may be rebuilt or another program holds the phone book's lock.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/indexfile.h"
+#include "common/phonefile.h"
+#include "common/scrutil.h"
+#include "fuzz/support.h"
+#include "platform/dosfile.h"
+
+namespace {
+
+// Shared first letters, a name inside another, a doubled name and signs a name may hold.
+const std::vector<std::string> LastNames = {"Smithson", "Smith", "Lee", "O'brien", "Smith", "Ng", "Lee Ann", "Adams",
+                                            "Mc donald", "Smi", "Zoe", "Brown"};
+const std::vector<std::string> Lookups = {"smith", "Smi", "lee", "LEE ANN", "o'brien", "ng", "mc donald", "zoe", "adams",
+                                          "nobody", "1", "5", "10", "12", "13", "0", "brown"};
+
+std::string DataFileBytes() {
+  std::string bytes;
+  for (const std::string& name : LastNames) {
+    phonefile::PhoneRecord record{};
+    phonefile::BlankAllFields(record);
+    record.LastName.Assign(name);
+    record.FirstName.Assign("Ann");
+    bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
+  }
+  return bytes;
+}
+
+// The first record whose index line, as the data file gives it, holds the key.
+phonefile::RecordNumber ExpectedAnswer(std::string_view text) {
+  const std::string key = ("!" + scrutil::CapitaliseWords(text)).substr(0, 79);
+  for (std::size_t k = 1; k <= LastNames.size(); ++k) {
+    const auto number = static_cast<phonefile::RecordNumber>(k);
+    if (indexfile::IndexLine(number, LastNames[k - 1]).substr(0, 79).find(key) != std::string::npos) return number;
+  }
+  return indexfile::NoMatch;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  fuzzsupport::EnterEmptyScratchDirectory();
+  fuzzsupport::WriteGoodColourFile();
+  static const std::string book = DataFileBytes();
+  fuzzsupport::WriteFile(std::string(phonefile::DataFileName), book);
+  // The first byte says whether another program holds the lock, so no rebuild may happen.
+  dosfile::DirectoryLock otherProgram;
+  if (data[0] & 1) fuzzsupport::Require(otherProgram.TryLock(), "the lock can be taken");
+  const std::string_view index = fuzzsupport::BytesOf(data + 1, size - 1);
+
+  fuzzsupport::StartHeadless({});
+  for (const std::string& text : Lookups) {
+    fuzzsupport::WriteFile(std::string(phonefile::IndexFileName), index);
+    phonefile::RecordNumber found = 0;
+    const int exitCode = fuzzsupport::RunProgram([&] { found = indexfile::FindRecord(text); });
+    fuzzsupport::Require(exitCode == 0, "a lookup gets through");
+    fuzzsupport::Require(found == ExpectedAnswer(text), "the lookup answers the record the data file gives");
+  }
+  return 0;
+}

@@ -1,0 +1,48 @@
+// What the fuzz targets share: a scratch directory of their own, the headless screen, a run
+// of a program that may end anywhere, and the checks every screen must pass.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/headless.h"
+
+namespace fuzzsupport {
+
+// The input as text.
+std::string_view BytesOf(const std::uint8_t* data, std::size_t size);
+
+// Leaves the process in an empty scratch directory of its own, emptied at every call. It
+// lies in memory where the system has such a file system, so file steps cost little.
+void EnterEmptyScratchDirectory();
+
+// A fresh headless screen with these keys, and every module in its state at program start.
+headless::Screen& StartHeadless(const std::vector<int>& keys);
+
+// Runs a program's body as the program runs it and returns its exit code; a key script
+// that runs out ends it too, with -1.
+int RunProgram(const std::function<void()>& body);
+
+// Runs what a command-line program does with its complaints on standard error sent nowhere:
+// millions of them say nothing here, and the fuzzer's own reports must stay readable.
+int RunWithoutComplaints(const std::function<int()>& run);
+
+void WriteFile(const std::string& name, std::string_view bytes);
+std::string ReadFile(const std::string& name);
+bool Exists(const std::string& name);
+
+// A colour file whose every slot holds a colour the screens can show.
+void WriteGoodColourFile();
+
+// Ends the process with the failed promise, so that the fuzzer keeps the input.
+void Require(bool holds, std::string_view promise);
+
+// Every picture the screen has shown, painted as the terminal would be painted, with and
+// without Unicode: no byte of the output may be a control character of the terminal's
+// except those of the painter's own control strings.
+void RequireNoControlBytesReachTheTerminal(const headless::Screen& screen);
+
+}  // namespace fuzzsupport
