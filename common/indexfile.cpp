@@ -95,49 +95,30 @@ bool HoldsKey(std::string_view line, std::string_view key) {
   return line.substr(0, MaxKeyLength).find(key) != std::string_view::npos;
 }
 
-// What the index alone answers: its first line holding the key, and how many lines it has.
+// The index is a cache of the data file, checked as it is read: one line per record, and
+// every line up to the one found (every line, when none is) the line its record gives, since
+// a line out of step before the one found could hide the record sought.
 struct IndexAnswer {
   phonefile::RecordNumber found = NoMatch;
-  std::string foundLine;
-  phonefile::RecordNumber lines = 0;
+  bool holds = false;
 };
 
-IndexAnswer LookUpInIndex(std::string_view key) {
+IndexAnswer LookUpInCheckedIndex(std::string_view key, const phonefile::LastNames& names) {
   dosfile::TextFile index(phonefile::IndexFileName);
   if (!index.OpenRead()) dialogs::CriticalErrorBox();
   IndexAnswer answer;
-  for (std::string line; index.ReadLine(line);) {
-    ++answer.lines;
-    if (answer.found == NoMatch && HoldsKey(line, key)) {
-      answer.found = answer.lines;
-      answer.foundLine = line;
-    }
-  }
-  return answer;
-}
-
-// Whether each line of the index is the line its record gives, one line per record.
-bool EveryLineAgrees(const phonefile::LastNames& names) {
-  dosfile::TextFile index(phonefile::IndexFileName);
-  if (!index.OpenRead()) dialogs::CriticalErrorBox();
   std::string line;
   std::string expected;
   phonefile::RecordNumber k = 0;
   while (index.ReadLine(line)) {
-    if (++k > names.Count()) return false;
+    if (++k > names.Count()) return {};
+    if (answer.found != NoMatch) continue;  // past the line found only the count matters
     BuildIndexLine(expected, k, names.Of(k));
-    if (line != expected) return false;
+    if (line != expected) return {};
+    if (HoldsKey(line, key)) answer.found = k;
   }
-  return k == names.Count();
-}
-
-// The index is a cache of the data file, checked before its answer is used: one line per
-// record, and the line found the one its record gives. When nothing was found every line is
-// checked, since a line out of step could hide the record sought.
-bool IndexAnswerHolds(const IndexAnswer& answer, const phonefile::LastNames& names) {
-  if (answer.lines != names.Count()) return false;
-  if (answer.found == NoMatch) return EveryLineAgrees(names);
-  return answer.foundLine == IndexLine(answer.found, names.Of(answer.found));
+  answer.holds = k == names.Count();
+  return answer;
 }
 
 // The lookup over the lines a rebuilt index holds, made from the data file itself.
@@ -186,10 +167,10 @@ std::string IndexLine(phonefile::RecordNumber k, std::string_view lastName) {
 
 phonefile::RecordNumber FindRecord(std::string_view text) {
   const std::string key = ("!" + scrutil::CapitaliseWords(text)).substr(0, MaxKeyLength);
-  const IndexAnswer answer = LookUpInIndex(key);
   phonefile::LastNames names;
   if (!names.Open()) dialogs::CriticalErrorBox();
-  if (IndexAnswerHolds(answer, names)) return answer.found;
+  const IndexAnswer answer = LookUpInCheckedIndex(key, names);
+  if (answer.holds) return answer.found;
   RebuildIndexIfFree();
   return LookUpInDataFile(key, names);
 }

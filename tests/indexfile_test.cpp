@@ -253,6 +253,9 @@ TEST_F(IndexFileTest, AnIndexOutOfStepIsRebuiltAndTheRightRecordFound) {
   withBrokenLine.pop_back();
   std::vector<std::string> withWrongNumber = records::IndexFor(Four);
   withWrongNumber[1] = "!3   !Brown";
+  // The line found is right, but a damaged line before it hides the record sought.
+  std::vector<std::string> hidingLine = records::IndexFor({"Browning", "Brown"});
+  hidingLine[0] = "!1   !Xrowning";
   const Case cases[] = {
       {"empty index: the empty text", Four, {}, "", 1},
       {"empty index", Four, {}, "clark", 3},
@@ -268,6 +271,7 @@ TEST_F(IndexFileTest, AnIndexOutOfStepIsRebuiltAndTheRightRecordFound) {
       {"edit stopped before its re-sort: the old name", {"Adams", "Aaron", "Clark"},
        records::IndexFor({"Adams", "Brown", "Clark"}), "brown", indexfile::NoMatch},
       {"a line with a wrong number", Four, withWrongNumber, "3", 3},
+      {"a damaged line before the one found", {"Browning", "Brown"}, hidingLine, "brown", 1},
       {"index longer than the data file", {"Adams"}, records::IndexFor({"Adams", "Smith"}), "smith",
        indexfile::NoMatch},
   };
