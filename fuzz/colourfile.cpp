@@ -9,17 +9,17 @@
 #include "common/launch.h"
 #include "common/phonefile.h"
 #include "fuzz/support.h"
-#include "platform/keycodes.h"
 #include "recedit/recedit.h"
 #include "recsort/recsort.h"
 #include "recview/recview.h"
+#include "tests/support/keys.h"
 #include "veldorin/colourfile.h"
 
 namespace {
 
-constexpr int F1 = keycode::Extended(keycode::scan::F1);
-constexpr int Down = keycode::Extended(keycode::scan::Down);
-constexpr int Esc = keycode::Esc;
+using keys::Down;
+using keys::Esc;
+using keys::F1;
 constexpr std::size_t MarkRecordEnd = 18 * colourfile::RecordSize;
 
 // The menu owns the colour words of slots 13 to 17 and record 18, its mark.
@@ -27,17 +27,6 @@ bool MenuOwns(std::size_t at) {
   const std::size_t record = at / colourfile::RecordSize + 1;
   const std::size_t inRecord = at % colourfile::RecordSize;
   return record == 18 || (record >= 13 && record <= 17 && inRecord < 2);
-}
-
-std::string SmallBook() {
-  std::string bytes;
-  for (const char* name : {"Adams", "Brown", "Clark"}) {
-    phonefile::PhoneRecord record{};
-    phonefile::BlankAllFields(record);
-    record.LastName.Assign(name);
-    bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
-  }
-  return bytes;
 }
 
 void RunAndCheck(const launch::Program& program, char letter, const std::vector<int>& keys) {
@@ -66,12 +55,12 @@ void RequireMenuWriteKeepsForeignBytes(const std::string& before) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzzsupport::EnterEmptyScratchDirectory();
-  static const std::string book = SmallBook();
+  static const std::string book = fuzzsupport::BookOf({"Adams", "Brown", "Clark"});
   fuzzsupport::WriteFile(std::string(phonefile::DataFileName), book);
   const std::string colours(fuzzsupport::BytesOf(data, size));
   fuzzsupport::WriteFile(std::string(colourfile::FileName), colours);
 
-  RunAndCheck(recview::Program(), 'B', {Down, F1, 'x', keycode::Enter, 'x', Esc});
+  RunAndCheck(recview::Program(), 'B', {Down, F1, 'x', keys::Enter, 'x', Esc});
   RunAndCheck(recedit::Program(), 'E', {Esc});
   RunAndCheck(recsort::Program(), 'S', {F1, 'x', Esc});
   RequireMenuWriteKeepsForeignBytes(colours);

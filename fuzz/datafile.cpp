@@ -3,61 +3,23 @@
 // terminal as a control byte, and the re-sort must keep every record and leave an index
 // that agrees with the data file, or, for a file that ends in a fragment of a record, stop
 // with run-time error 100 before it changes anything.
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "common/indexfile.h"
 #include "common/launch.h"
 #include "common/phonefile.h"
 #include "fuzz/support.h"
-#include "platform/keycodes.h"
 #include "recedit/resort.h"
 #include "recview/recview.h"
+#include "tests/support/keys.h"
 
 namespace {
 
+using keys::Down, keys::End, keys::Enter, keys::Esc, keys::F1, keys::Home, keys::PgDn, keys::PgUp, keys::Up;
 using phonefile::RecordSize;
 
-constexpr int Down = keycode::Extended(keycode::scan::Down);
-constexpr int Up = keycode::Extended(keycode::scan::Up);
-constexpr int PgDn = keycode::Extended(keycode::scan::PgDn);
-constexpr int PgUp = keycode::Extended(keycode::scan::PgUp);
-constexpr int Home = keycode::Extended(keycode::scan::Home);
-constexpr int End = keycode::Extended(keycode::scan::End);
-constexpr int F1 = keycode::Extended(keycode::scan::F1);
-
-const std::vector<int> BrowseKeys = {Down, PgDn, 'm', End, Up, keycode::Enter, 'x', PgUp, F1, 'x', Home, 'z', keycode::Esc};
-
-// The whole records of a data file, sorted so that two files can be compared as sets.
-std::vector<std::string> RecordsAsSet(const std::string& bytes) {
-  std::vector<std::string> records;
-  for (std::size_t at = 0; at + RecordSize <= bytes.size(); at += RecordSize) records.push_back(bytes.substr(at, RecordSize));
-  std::sort(records.begin(), records.end());
-  return records;
-}
-
-std::vector<std::string> IndexLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(bytes.substr(start, end - start));
-  }
-  fuzzsupport::Require(start == bytes.size(), "the index ends with a whole line");
-  return lines;
-}
-
-void RequireIndexAgrees(const std::string& data) {
-  const std::vector<std::string> lines = IndexLines(fuzzsupport::ReadFile(std::string(phonefile::IndexFileName)));
-  fuzzsupport::Require(lines.size() == data.size() / RecordSize, "the index has one line per record");
-  for (std::size_t k = 1; k <= lines.size(); ++k) {
-    phonefile::PhoneRecord record;
-    std::copy_n(data.data() + (k - 1) * RecordSize, RecordSize, reinterpret_cast<char*>(&record));
-    fuzzsupport::Require(lines[k - 1] == indexfile::IndexLine(static_cast<phonefile::RecordNumber>(k), record.LastName.View()),
-                         "each index line is its record's");
-  }
-}
+const std::vector<int> BrowseKeys = {Down, PgDn, 'm', End, Up, Enter, 'x', PgUp, F1, 'x', Home, 'z', Esc};
 
 }  // namespace
 
@@ -81,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   fuzzsupport::Require(exitCode == 0, "the re-sort gets through");
-  fuzzsupport::Require(RecordsAsSet(result) == RecordsAsSet(original), "the re-sort keeps every record");
-  RequireIndexAgrees(result);
+  fuzzsupport::Require(fuzzsupport::RecordsAsSet(result) == fuzzsupport::RecordsAsSet(original), "the re-sort keeps every record");
+  fuzzsupport::Require(fuzzsupport::ReadFile(std::string(phonefile::IndexFileName)) == fuzzsupport::IndexFor(result),
+                       "the index agrees with the data file");
   return 0;
 }

@@ -19,18 +19,6 @@ const std::vector<std::string> LastNames = {"Smithson", "Smith", "Lee", "O'brien
 const std::vector<std::string> Lookups = {"smith", "Smi", "lee", "LEE ANN", "o'brien", "ng", "mc donald", "zoe", "adams",
                                           "nobody", "1", "5", "10", "12", "13", "0", "brown"};
 
-std::string DataFileBytes() {
-  std::string bytes;
-  for (const std::string& name : LastNames) {
-    phonefile::PhoneRecord record{};
-    phonefile::BlankAllFields(record);
-    record.LastName.Assign(name);
-    record.FirstName.Assign("Ann");
-    bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
-  }
-  return bytes;
-}
-
 // The first record whose index line, as the data file gives it, holds the key.
 phonefile::RecordNumber ExpectedAnswer(std::string_view text) {
   const std::string key = ("!" + scrutil::CapitaliseWords(text)).substr(0, 79);
@@ -47,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   fuzzsupport::EnterEmptyScratchDirectory();
   fuzzsupport::WriteGoodColourFile();
-  static const std::string book = DataFileBytes();
+  static const std::string book = fuzzsupport::BookOf(LastNames);
   fuzzsupport::WriteFile(std::string(phonefile::DataFileName), book);
   // The first byte says whether another program holds the lock, so no rebuild may happen.
   dosfile::DirectoryLock otherProgram;

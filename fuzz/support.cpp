@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "common/indexfile.h"
 #include "common/launch.h"
+#include "common/phonefile.h"
 #include "platform/runtime.h"
 #include "platform/terminal/frame.h"
 #include "platform/video.h"
@@ -145,6 +148,38 @@ std::string ReadFile(const std::string& name) {
 }
 
 bool Exists(const std::string& name) { return std::filesystem::exists(name); }
+
+std::string BookOf(const std::vector<std::string>& lastNames) {
+  std::string bytes;
+  for (const std::string& name : lastNames) {
+    phonefile::PhoneRecord record{};
+    phonefile::BlankAllFields(record);
+    record.LastName.Assign(name);
+    record.FirstName.Assign("Ann");
+    bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
+  }
+  return bytes;
+}
+
+std::vector<std::string> RecordsAsSet(std::string_view dataFile) {
+  std::vector<std::string> records;
+  for (std::size_t at = 0; at + phonefile::RecordSize <= dataFile.size(); at += phonefile::RecordSize) {
+    records.emplace_back(dataFile.substr(at, phonefile::RecordSize));
+  }
+  std::sort(records.begin(), records.end());
+  return records;
+}
+
+std::string IndexFor(std::string_view dataFile) {
+  std::string index;
+  phonefile::PhoneRecord record;
+  for (std::size_t at = 0; at + phonefile::RecordSize <= dataFile.size(); at += phonefile::RecordSize) {
+    std::copy_n(dataFile.data() + at, phonefile::RecordSize, reinterpret_cast<char*>(&record));
+    index += indexfile::IndexLine(static_cast<phonefile::RecordNumber>(at / phonefile::RecordSize + 1), record.LastName.View());
+    index += "\r\n";
+  }
+  return index;
+}
 
 void WriteGoodColourFile() {
   constexpr int Slots = 20;

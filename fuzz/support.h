@@ -34,6 +34,14 @@ void WriteFile(const std::string& name, std::string_view bytes);
 std::string ReadFile(const std::string& name);
 bool Exists(const std::string& name);
 
+// The bytes of a data file whose records have these last names, the first name "Ann" and
+// every other field blank.
+std::string BookOf(const std::vector<std::string>& lastNames);
+// The whole records of a data file, sorted, so that two files can be compared as sets.
+std::vector<std::string> RecordsAsSet(std::string_view dataFile);
+// The index a rebuild writes for a data file.
+std::string IndexFor(std::string_view dataFile);
+
 // A colour file whose every slot holds a colour the screens can show.
 void WriteGoodColourFile();
 
