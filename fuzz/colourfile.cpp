@@ -29,9 +29,9 @@ bool MenuOwns(std::size_t at) {
   return record == 18 || (record >= 13 && record <= 17 && inRecord < 2);
 }
 
-void RunAndCheck(const launch::Program& program, char letter, const std::vector<int>& keys) {
-  headless::Screen& screen = fuzzsupport::StartHeadless(keys);
-  fuzzsupport::RunProgram([&] { launch::RunFrame(program, {std::string(1, letter)}); });
+void RunAndCheck(const launch::Program& program, const std::string& launchSwitch, const std::vector<int>& keys) {
+  fuzzsupport::Screen& screen = fuzzsupport::StartHeadless(keys);
+  fuzzsupport::RunProgram([&] { launch::RunFrame(program, {launchSwitch}); });
   fuzzsupport::RequireNoControlBytesReachTheTerminal(screen);
 }
 
@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string colours(fuzzsupport::BytesOf(data, size));
   fuzzsupport::WriteFile(std::string(colourfile::FileName), colours);
 
-  RunAndCheck(recview::Program(), 'B', {Down, F1, 'x', keys::Enter, 'x', Esc});
-  RunAndCheck(recedit::Program(), 'E', {Esc});
-  RunAndCheck(recsort::Program(), 'S', {F1, 'x', Esc});
+  RunAndCheck(recview::Program(), "%B", {Down, F1, 'x', keys::Enter, 'x', Esc});
+  RunAndCheck(recedit::Program(), "%E", {Esc});
+  RunAndCheck(recsort::Program(), "%S", {F1, 'x', Esc});
   RequireMenuWriteKeepsForeignBytes(colours);
   return 0;
 }

@@ -29,11 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string original(fuzzsupport::BytesOf(data, size));
   fuzzsupport::WriteFile(std::string(phonefile::DataFileName), original);
 
-  headless::Screen& browsed = fuzzsupport::StartHeadless(BrowseKeys);
-  fuzzsupport::RunProgram([] { launch::RunFrame(recview::Program(), {"B"}); });
+  fuzzsupport::Screen& browsed = fuzzsupport::StartHeadless(BrowseKeys);
+  fuzzsupport::RunProgram([] { launch::RunFrame(recview::Program(), {"%B"}); });
   fuzzsupport::RequireNoControlBytesReachTheTerminal(browsed);
 
-  headless::Screen& sorted = fuzzsupport::StartHeadless({'x'});
+  fuzzsupport::Screen& sorted = fuzzsupport::StartHeadless({'x'});
   const int exitCode = fuzzsupport::RunProgram(recedit::ResortByLastName);
   fuzzsupport::RequireNoControlBytesReachTheTerminal(sorted);
   const std::string result = fuzzsupport::ReadFile(std::string(phonefile::DataFileName));

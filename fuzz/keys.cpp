@@ -103,9 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const graphics::TerminalAnswers answers = graphics::ReadAnswers(bytes);
   const std::vector<int> keys = DecodeInPieces(answers.complete ? std::string_view(answers.typed) : bytes, piece);
 
-  headless::Screen& screen = fuzzsupport::StartHeadless(keys);
+  fuzzsupport::Screen& screen = fuzzsupport::StartHeadless(keys);
   EditUntilKeysRunOut(field);
-  screen.Show();
   fuzzsupport::RequireNoControlBytesReachTheTerminal(screen);
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "common/indexfile.h"
 #include "common/launch.h"
@@ -78,9 +79,9 @@ bool HoldsControlCharacter(std::string_view text) {
   return false;
 }
 
-void RequirePaintedCleanly(const headless::Screen& screen, frame::Painter& painter) {
+void RequirePaintedCleanly(const Screen& screen, frame::Painter& painter) {
   painter.Forget();
-  for (const video::Memory& picture : screen.ShownScreens()) {
+  for (const video::Memory& picture : screen.Pictures()) {
     const std::string bytes = painter.Update(picture, true, {true, 1, 1}, video::Columns, video::Rows);
     Require(!HoldsControlCharacter(bytes), "no cell reaches the terminal as a control character");
   }
@@ -105,12 +106,22 @@ void EnterEmptyScratchDirectory() {
   (void)removedAtExit;
 }
 
-headless::Screen& StartHeadless(const std::vector<int>& keys) {
-  const headless::Installed installed = headless::Install();
+int Screen::ReadKey() {
+  Show();
+  if (keys_.empty()) throw headless::OutOfKeys{};
+  const int key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+Screen& StartHeadless(const std::vector<int>& keys) {
+  headless::Install();
+  auto screen = std::make_unique<Screen>(keys);
+  Screen& installed = *screen;
+  platform::Screen::Install(std::move(screen));
   video::Reset();
   launch::StartModules();
-  installed.screen.AddKeys(keys);
-  return installed.screen;
+  return installed;
 }
 
 int RunProgram(const std::function<void()>& body) {
@@ -194,7 +205,7 @@ void Require(bool holds, std::string_view promise) {
   std::abort();
 }
 
-void RequireNoControlBytesReachTheTerminal(const headless::Screen& screen) {
+void RequireNoControlBytesReachTheTerminal(const Screen& screen) {
   static frame::Painter withUnicode(ReadableControls(), palette::Mode::Sixteen, true);
   static frame::Painter withoutUnicode(ReadableControls(), palette::Mode::Sixteen, false);
   RequirePaintedCleanly(screen, withUnicode);

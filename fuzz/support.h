@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/textscreen.h"
+#include "platform/video.h"
 #include "tests/support/headless.h"
 
 namespace fuzzsupport {
@@ -19,8 +22,28 @@ std::string_view BytesOf(const std::uint8_t* data, std::size_t size);
 // lies in memory where the system has such a file system, so file steps cost little.
 void EnterEmptyScratchDirectory();
 
-// A fresh headless screen with these keys, and every module in its state at program start.
-headless::Screen& StartHeadless(const std::vector<int>& keys);
+// The text screen the targets run on: keys from a script (headless::OutOfKeys when it runs
+// out), and every picture the terminal would show: at each Show and at each wait for a key.
+class Screen final : public platform::TextScreen {
+ public:
+  explicit Screen(const std::vector<int>& keys) : keys_(keys.begin(), keys.end()) {}
+  int KeysLeft() const { return static_cast<int>(keys_.size()); }
+  const std::vector<video::Memory>& Pictures() const { return pictures_; }
+
+  void Show() override { pictures_.push_back(video::Bytes()); }
+  int ReadKey() override;
+  void Bell() override {}
+  void Release() override {}
+  void Retake() override {}
+
+ private:
+  std::deque<int> keys_;
+  std::vector<video::Memory> pictures_;
+};
+
+// A fresh screen with these keys, a fixed clock, and every module in its state at program
+// start.
+Screen& StartHeadless(const std::vector<int>& keys);
 
 // Runs a program's body as the program runs it and returns its exit code; a key script
 // that runs out ends it too, with -1.
@@ -51,6 +74,6 @@ void Require(bool holds, std::string_view promise);
 // Every picture the screen has shown, painted as the terminal would be painted, with and
 // without Unicode: no byte of the output may be a control character of the terminal's
 // except those of the painter's own control strings.
-void RequireNoControlBytesReachTheTerminal(const headless::Screen& screen);
+void RequireNoControlBytesReachTheTerminal(const Screen& screen);
 
 }  // namespace fuzzsupport
