@@ -80,7 +80,7 @@ bool IsCloseRequest(const SDL_Event& event) {
 
 class SdlWindow final : public platform::GraphicsScreen {
  public:
-  ~SdlWindow() override { Release(); }
+  ~SdlWindow() override;
 
   bool Open() override;
   void Show(const platform::Frame& frame) override;
@@ -91,6 +91,9 @@ class SdlWindow final : public platform::GraphicsScreen {
   std::optional<int> KeyOf(const SDL_Event& event);
 
   SDL_Window* window_ = nullptr;
+  // The video subsystem stays up from the first window to the end of the program: taken down
+  // and up again between two title screens, its X11 driver at times finds no display.
+  bool videoStarted_ = false;
 };
 
 bool SdlWindow::Open() {
@@ -104,14 +107,13 @@ bool SdlWindow::Open() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The frame goes to the window as it is: no 3D driver is needed to show it.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!videoStarted_) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    videoStarted_ = true;
+  }
   window_ = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, platform::Frame::Width,
                              platform::Frame::Height, 0);
-  if (window_ == nullptr) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return false;
-  }
-  return true;
+  return window_ != nullptr;
 }
 
 // The frame goes through a picture of its own sixteen colours, which SDL converts to the
@@ -156,11 +158,15 @@ std::optional<int> SdlWindow::KeyOf(const SDL_Event& event) {
   return std::nullopt;
 }
 
+SdlWindow::~SdlWindow() {
+  Release();
+  if (videoStarted_) SDL_Quit();
+}
+
 void SdlWindow::Release() {
   if (window_ == nullptr) return;
   SDL_DestroyWindow(window_);
   window_ = nullptr;
-  SDL_Quit();
 }
 
 }  // namespace
