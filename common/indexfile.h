@@ -20,9 +20,9 @@ constexpr phonefile::RecordNumber NoMatch = std::numeric_limits<phonefile::Recor
 // The number of the first index line holding "!" and the capitalised text, or NoMatch.
 // The index is checked against the data file before its answer is used: one line per
 // record, and every line up to the one found the one its record gives (every line, when
-// none is found). An
-// index out of step is rebuilt when no other program holds the lock, and the answer comes
-// from the data file itself. A missing index ends the program through the critical-error box.
+// none is found). An index out of step is rebuilt when no other program holds the lock, and
+// the answer comes from the data file itself. A missing index ends the program through the
+// critical-error box.
 phonefile::RecordNumber FindRecord(std::string_view text);
 
 // The line of record k: "!", k, three blanks, "!", the last name as stored, but with a

@@ -115,7 +115,7 @@ int Screen::ReadKey() {
 }
 
 Screen& StartHeadless(const std::vector<int>& keys) {
-  headless::Install();
+  platform::Clocks::Install(std::make_unique<headless::Clock>(headless::DefaultToday));
   auto screen = std::make_unique<Screen>(keys);
   Screen& installed = *screen;
   platform::Screen::Install(std::move(screen));
