@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bench/random_names.h"
+#include "common/booklock.h"
 #include "common/indexfile.h"
 #include "common/launch.h"
 #include "common/phonefile.h"
@@ -115,7 +116,7 @@ int main() {
   const std::string stale = inStep.substr(0, inStep.rfind("\r\n", inStep.size() - 3) + 2);
   BenchLookup("99999", "index stale, rebuilt:", [&] { WriteIndex(stale); });
   {
-    dosfile::DirectoryLock otherProgram;  // an editor at work: no rebuild, the data file answers
+    booklock::BookLock otherProgram;  // an editor at work: no rebuild, the data file answers
     otherProgram.TryLock();
     BenchLookup("99999", "index stale, another program writing:", [&] { WriteIndex(stale); });
   }

@@ -1,15 +1,24 @@
 // Only one program at a time changes the phone book: a program that writes in its
-// directory holds an exclusive lock on that directory while it writes. Readers take no
-// lock; every file they read is replaced whole, by a rename, never rewritten in place.
+// directory holds an exclusive lock on the lock file VELDOR{}.LCK there while it writes.
+// Readers take no lock, so a phone book in a folder the user may not write can still be
+// read; every file they read is replaced whole, by a rename, never rewritten in place.
 #pragma once
 
-#include "platform/dosfile.h"
+#include "common/phonefile.h"
+#include "platform/folderlock.h"
 
 namespace booklock {
 
+// The lock of the phone book in the current directory, as every writer takes it.
+class BookLock : public folderlock::FolderLock {
+ public:
+  BookLock() : FolderLock(phonefile::LockFileName) {}
+};
+
 // The run-first routine of a program that changes the phone book: takes the lock for the
 // rest of the run. When another program holds it, a box says that the phone book is in use
-// and the program ends after one key, with no file touched.
+// and the program ends after one key, with no file touched; a lock that cannot be taken at
+// all (a folder the user may not write) ends it with the run time's error report.
 void LockPhoneBook();
 
 // The lock for one change by a program that otherwise only reads (an index rebuild): held
@@ -18,11 +27,15 @@ void LockPhoneBook();
 class ChangeLock {
  public:
   ChangeLock();
-  // False when another program holds the lock: the change must not be made.
+  // False when another program holds the lock, or no lock can be taken in a folder the
+  // user may not write: the change must not be made.
   bool Held() const { return held_; }
+  // Why the lock was not held: 0 while another program holds it, else the operating
+  // system's error code.
+  int Error() const { return held_ ? 0 : own_.LastError(); }
 
  private:
-  dosfile::DirectoryLock own_;
+  BookLock own_;
   bool held_;
 };
 

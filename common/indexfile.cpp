@@ -30,6 +30,8 @@ fieldedit::CharSet LookupChars(std::string_view signs) {
 
 std::string Char(int code) { return std::string(1, static_cast<char>(code)); }
 
+std::string ChangedName() { return std::string(phonefile::DataFileName) + " (changed by another program)"; }
+
 // The framed backdrop: title, double-width border of single lines, the Esc hint.
 void DrawBackdrop(const Prompt& prompt, int colour) {
   windows::FillArea(1, 1, 80, 25, White, colour, 0);
@@ -183,7 +185,7 @@ void RebuildIndex() {
 
 void RebuildIndex(const phonefile::LastNames& names) {
   dosfile::TextFile index(IndexScratchName);
-  index.Create();
+  index.CreateScratch(filereplace::PermissionsOf(phonefile::IndexFileName));
   std::string line;
   for (phonefile::RecordNumber k = 1; k <= names.Count(); ++k) {
     BuildIndexLine(line, k, names.Of(k));
@@ -191,7 +193,11 @@ void RebuildIndex(const phonefile::LastNames& names) {
   }
   index.Commit();
   index.Close();
-  dosfile::Rename(IndexScratchName, phonefile::IndexFileName);
+  // An index made from a data file that another program cut short meanwhile is not one.
+  if (names.Changed()) runtime::RunTimeError(runtime::ReadFailed, "Read", ChangedName());
+  if (!dosfile::Rename(IndexScratchName, phonefile::IndexFileName)) {
+    runtime::RunTimeError(runtime::WriteFailed, "Sync", phonefile::IndexFileName);
+  }
 }
 
 const Prompt& DeletePrompt() {

@@ -18,14 +18,23 @@ RecordNumber AsRecordNumber(std::int64_t records, std::string_view fileName) {
   return static_cast<RecordNumber>(records);
 }
 
+[[noreturn]] void FailOpen(int error, const std::string& name, int fallback) {
+  std::string place = name;
+  if (error == dosfile::NotRegularFile) place += " (not a regular file)";
+  runtime::RunTimeError(runtime::ErrorNumberFor(error, fallback), "Open", place);
+}
+
 // Only a file that is not there is created: one that exists but cannot be opened would be
 // replaced by an empty one, and the phone book lost, so the program stops instead.
 template <typename File>
 void CreateWhenMissing(File& file) {
-  if (file.LastError() != ENOENT) {
-    runtime::RunTimeError(runtime::ErrorNumberFor(file.LastError(), runtime::ReadFailed), "Open", file.Name());
-  }
+  if (file.LastError() != ENOENT) FailOpen(file.LastError(), file.Name(), runtime::ReadFailed);
   file.Create();
+}
+
+// Appends and rewrites would drop the fragment, so a program that writes stops first.
+void RefuseDamagedEnd(DataFile& data) {
+  if (data.FragmentBytes() != 0) runtime::RunTimeError(runtime::ReadFailed, "Read", data.Name());
 }
 
 }  // namespace
@@ -52,7 +61,11 @@ DataFile::DataFile(std::string_view name, Access access) : file_(name, RecordSiz
 
 bool DataFile::Open() { return access_ == Access::ReadWrite ? file_.Open() : file_.OpenForReading(); }
 
-void DataFile::Create() { file_.Create(); }
+void DataFile::Create(const filereplace::Permissions& permissions) { file_.Create(permissions); }
+
+void DataFile::CreateScratch(const filereplace::Permissions& permissions) { file_.CreateScratch(permissions); }
+
+std::int64_t DataFile::FragmentBytes() { return file_.SizeInBytes() % RecordSize; }
 
 RecordNumber DataFile::RecordCount() { return AsRecordNumber(file_.Size(), file_.Name()); }
 
@@ -77,9 +90,10 @@ void DataFile::Commit() { file_.Commit(); }
 void DataFile::Close() { file_.Close(); }
 
 void OpenOrFail(DataFile& file) {
-  if (file.Open()) return;
-  runtime::RunTimeError(runtime::ErrorNumberFor(file.LastError(), runtime::FileNotFound), "Open", file.Name());
+  if (!file.Open()) FailOpen(file.LastError(), file.Name(), runtime::FileNotFound);
 }
+
+filereplace::Permissions BookPermissions() { return filereplace::PermissionsOf(DataFileName); }
 
 // ---- LastNames ----
 
@@ -102,6 +116,7 @@ std::string_view LastNames::Of(RecordNumber k) const {
 void OpenPhoneFiles(Access access) {
   DataFile data(DataFileName, access);
   if (!data.Open()) CreateWhenMissing(data);
+  if (access == Access::ReadWrite) RefuseDamagedEnd(data);
   dosfile::TextFile index(IndexFileName);
   if (!index.OpenRead()) CreateWhenMissing(index);
   data.Close();
@@ -110,8 +125,11 @@ void OpenPhoneFiles(Access access) {
 }
 
 void CheckDataFile() {
-  DataFile data;
-  if (!data.Open()) dialogs::DataFileMissingBox();
+  DataFile data(DataFileName, Access::ReadOnly);
+  if (!data.Open()) {
+    if (data.LastError() == ENOENT) dialogs::DataFileMissingBox();
+    FailOpen(data.LastError(), data.Name(), runtime::ReadFailed);
+  }
   if (data.RecordCount() == 0) dialogs::NoDataBox(16);
   data.Close();
 }

@@ -18,6 +18,8 @@ inline constexpr std::string_view DataFileName = "VELDOR{}.DAT";
 inline constexpr std::string_view IndexFileName = "VELDOR{}.IDX";
 inline constexpr std::string_view ColourFileName = "VELDCOL.ORS";
 inline constexpr std::string_view TempFileName = "TEMP.$$$";
+// Held by the program that changes the phone book; see booklock.
+inline constexpr std::string_view LockFileName = "VELDOR{}.LCK";
 
 // A length byte followed by room for N characters, as stored on disk. The bytes after the
 // length are not significant.
@@ -98,8 +100,11 @@ class DataFile {
   // LastError.
   bool Open();
   int LastError() const { return file_.LastError(); }
-  // Creates the file empty, replacing any file of that name.
-  void Create();
+  // Makes the file new and empty (see dosfile::RecordFile::Create).
+  void Create(const filereplace::Permissions& permissions = filereplace::ForNewFile());
+  // The same for a scratch copy of the phone book, removed again if the program stops on a
+  // failure before the copy was renamed or erased.
+  void CreateScratch(const filereplace::Permissions& permissions);
   // Whole records only.
   RecordNumber RecordCount();
   // Beyond the end is allowed; the next read fails.
@@ -117,6 +122,8 @@ class DataFile {
   void Commit();
   void Close();
   const std::string& Name() const { return file_.Name(); }
+  // Bytes after the last whole record, which only a damaged file has.
+  std::int64_t FragmentBytes();
 
  private:
   dosfile::RecordFile file_;
@@ -133,6 +140,9 @@ class LastNames {
   RecordNumber Count() const;
   // The last name of record k (1 to Count) as stored, at most its field's 20 characters.
   std::string_view Of(RecordNumber k) const;
+  // True once another program was found to have shortened the data file while it was read:
+  // the names read may be wrong.
+  bool Changed() const { return file_.Shrank(); }
 
  private:
   dosfile::FileView file_{DataFileName};
@@ -142,13 +152,20 @@ class LastNames {
 // run time's error report.
 void OpenOrFail(DataFile& file);
 
+// The permissions of a file written in the place of the data file or holding its records
+// (a scratch copy, a list): those of the data file, which the user may have made private.
+filereplace::Permissions BookPermissions();
+
 // Before every action of recedit and recview: creates a missing data or index file empty
 // and opens the colour file for the rest of the run; without a colour file the
 // critical-error box ends the program. An existing data file must open as the program will
-// use it.
+// use it. A program that changes the phone book does not start on a data file with a
+// damaged end, which its changes would drop: it stops with run-time error 100, the file
+// untouched (the menu offers to set the fragment aside).
 void OpenPhoneFiles(Access access = Access::ReadWrite);
-// Before recsort's sort menu: a missing data file, or one without a record, is reported in
-// its box, which ends the program. Nothing is created.
+// Before recsort's sort menu, which only reads the data file: a missing data file, or one
+// without a record, is reported in its box, which ends the program. A data file that exists
+// but cannot be read ends it with the run time's error report. Nothing is created.
 void CheckDataFile();
 
 }  // namespace phonefile

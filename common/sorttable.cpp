@@ -92,7 +92,7 @@ SortKey JoinedKey(std::string_view first, std::string_view second) {
 SortKey LastNameKey(const phonefile::PhoneRecord& record) { return JoinedKey("0", record.LastName.View()); }
 
 SortTable ReadKeys(KeyOf keyOf, std::string_view source) {
-  phonefile::DataFile data(source);
+  phonefile::DataFile data(source, phonefile::Access::ReadOnly);
   phonefile::OpenOrFail(data);
   SortTable table;
   table.reserve(static_cast<std::size_t>(data.RecordCount()));
@@ -120,10 +120,10 @@ void ExchangeSort(SortTable& table) {
 
 void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
                        std::string_view source) {
-  phonefile::DataFile data(source);
+  phonefile::DataFile data(source, phonefile::Access::ReadOnly);
   phonefile::OpenOrFail(data);
   phonefile::DataFile scratch(scratchName);
-  scratch.Create();
+  scratch.CreateScratch(filereplace::PermissionsOf(source));
   const std::vector<std::uint32_t> places = PlacesInTable(table);
   const std::size_t windowSize = std::min(WindowRecords, table.size());
   const auto window = std::make_unique<phonefile::PhoneRecord[]>(windowSize);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/booklock.h"
 #include "common/indexfile.h"
 #include "common/phonefile.h"
 #include "common/scrutil.h"
@@ -38,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string book = fuzzsupport::BookOf(LastNames);
   fuzzsupport::WriteFile(std::string(phonefile::DataFileName), book);
   // The first byte says whether another program holds the lock, so no rebuild may happen.
-  dosfile::DirectoryLock otherProgram;
+  booklock::BookLock otherProgram;
   if (data[0] & 1) fuzzsupport::Require(otherProgram.TryLock(), "the lock can be taken");
   const std::string_view index = fuzzsupport::BytesOf(data + 1, size - 1);
 

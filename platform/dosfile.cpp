@@ -1,18 +1,22 @@
 #include "platform/dosfile.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <csignal>
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include "platform/fdio.h"
 #include "platform/fileseam.h"
+#include "platform/filereplace.h"
 #include "platform/runtime.h"
 
 namespace dosfile {
@@ -22,102 +26,54 @@ constexpr std::size_t TextBufferSize = 64 * 1024;
 // Records read ahead at most, about 80 KB of phone records: large enough that a file read
 // front to back costs few system calls, small enough that a short read costs little.
 constexpr std::size_t MostAheadRecords = 256;
-constexpr mode_t NewFileMode = 0666;
-
-fileseam::FailureCheck failureCheck = nullptr;
-fileseam::InterruptCheck interruptCheck = nullptr;
 
 // True when a test made this operation fail; errno is then set as a disk failure.
-bool InjectedFailure() {
-  if (failureCheck == nullptr || !failureCheck()) return false;
-  errno = EIO;
-  return true;
-}
-
-// True when a test made a signal interrupt this system call; errno is then EINTR.
-bool InjectedInterrupt() {
-  if (interruptCheck == nullptr || !interruptCheck()) return false;
-  errno = EINTR;
-  return true;
-}
-
-// A signal (a terminal resize, say) can interrupt a read or write before it moves a byte,
-// on a network file system above all: the call is simply made again.
-template <typename SystemCall>
-ssize_t RetryingInterrupted(SystemCall call) {
-  for (;;) {
-    const ssize_t moved = InjectedInterrupt() ? -1 : call();
-    if (moved >= 0 || errno != EINTR) return moved;
-  }
-}
+bool InjectedFailure() { return fileseam::FailureInjected(); }
 
 ssize_t ReadRetrying(int fd, char* bytes, std::size_t count) {
-  return RetryingInterrupted([&] { return ::read(fd, bytes, count); });
+  return fdio::RetryingInterrupted([&] { return ::read(fd, bytes, count); });
 }
 
-// On Linux the descriptor is gone even when close reports EINTR, so that counts as done:
-// closing it again could close a file opened since under the same number.
-bool CloseDescriptor(int fd) {
-  const bool closed = ::close(fd) == 0 && !InjectedInterrupt();
-  return closed || errno == EINTR;
+std::string NameWithReason(std::string_view name, int error) {
+  std::string text(name);
+  if (error == NotRegularFile) text += " (not a regular file)";
+  return text;
 }
 
 // Ends the program with the run-time error for errno; a disk failure that has no number
 // of its own counts as a failed read or write, as the operation was one or the other.
 [[noreturn]] void Fail(std::string_view operation, std::string_view name, int diskErrorNumber) {
-  runtime::RunTimeError(runtime::ErrorNumberFor(errno, diskErrorNumber), operation, name);
+  const int error = errno;
+  runtime::RunTimeError(runtime::ErrorNumberFor(error, diskErrorNumber), operation, NameWithReason(name, error));
 }
 
 [[noreturn]] void FailNotOpen(std::string_view operation, std::string_view name) {
   runtime::RunTimeError(runtime::FileNotOpen, operation, name);
 }
 
-// A directory is no file: reading one is refused at the open, as writing one is.
-int OpenFile(const std::string& name, int flags) {
-  const int fd = ::open(name.c_str(), flags | O_CLOEXEC, NewFileMode);
+// Opens an existing file. Only a regular file is a file of the programs: a FIFO or a device
+// at its name would hang the open or the reads while the program holds the lock, so it is
+// opened without waiting and refused, and so is a directory.
+int OpenExisting(const std::string& name, int flags) {
+  const int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
   struct stat status {};
-  if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISDIR(status.st_mode)) return fd;
+  if (fd < 0) return fd;
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+  }
+  const int error = S_ISDIR(status.st_mode) ? EISDIR : NotRegularFile;
   ::close(fd);
-  errno = EISDIR;
+  errno = error;
   return -1;
 }
 
-// False when the operating system failed; a disk that takes no byte is full.
-bool WriteAll(int fd, const char* bytes, std::size_t count) {
-  while (count > 0) {
-    const ssize_t written = RetryingInterrupted([&] { return ::write(fd, bytes, count); });
-    if (written < 0) return false;
-    if (written == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// The number of bytes read, or -1 when the operating system failed.
-ssize_t ReadUpTo(int fd, char* bytes, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t got = ReadRetrying(fd, bytes + done, count - done);
-    if (got < 0) return -1;
-    if (got == 0) break;
-    done += static_cast<std::size_t>(got);
-  }
-  return static_cast<ssize_t>(done);
-}
-
-// A rename is durable only once the directory that holds both names is.
-bool SyncCurrentDirectory() {
-  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  const int syncError = errno;
-  ::close(fd);
-  errno = syncError;
-  return synced;
+// Makes the file new: see filereplace::CreateNew. Scratch files are removed again when the
+// program stops on a failure before they were renamed or erased.
+int CreateFile(const std::string& name, const filereplace::Permissions& permissions, int flags, bool scratch) {
+  const int fd = filereplace::CreateNew(name, permissions, flags);
+  if (fd >= 0 && scratch) filereplace::NoteUnfinished(name);
+  return fd;
 }
 
 }  // namespace
@@ -143,23 +99,31 @@ bool RecordFile::OpenWith(int flags) {
     lastError_ = errno;
     return false;
   }
-  fd_ = OpenFile(name_, flags);
+  fd_ = OpenExisting(name_, flags);
   if (fd_ < 0) lastError_ = errno;
   return IsOpen();
 }
 
-void RecordFile::Create() {
+void RecordFile::Create(const filereplace::Permissions& permissions) { CreateWith(permissions, false); }
+
+void RecordFile::CreateScratch(const filereplace::Permissions& permissions) { CreateWith(permissions, true); }
+
+void RecordFile::CreateWith(const filereplace::Permissions& permissions, bool scratch) {
   if (IsOpen()) ::close(fd_);
   fd_ = -1;
   ForgetReadAhead();
-  if (InjectedFailure()) Fail("Create", runtime::WriteFailed);
-  fd_ = OpenFile(name_, O_RDWR | O_CREAT | O_TRUNC);
+  fd_ = CreateFile(name_, permissions, O_RDWR, scratch);
   if (fd_ < 0) Fail("Create", runtime::WriteFailed);
 }
 
 std::int64_t RecordFile::Size() {
   BeginOperation("Size", runtime::ReadFailed);
   return LengthInBytes("Size") / static_cast<std::int64_t>(recordSize_);
+}
+
+std::int64_t RecordFile::SizeInBytes() {
+  BeginOperation("Size", runtime::ReadFailed);
+  return LengthInBytes("Size");
 }
 
 void RecordFile::Seek(std::int64_t index) {
@@ -192,7 +156,7 @@ std::int64_t RecordFile::ReadAt(std::int64_t index, void* records, std::int64_t 
   const auto wanted = static_cast<std::size_t>(count * size);
   std::size_t done = 0;
   while (done < wanted) {
-    const ssize_t got = RetryingInterrupted(
+    const ssize_t got = fdio::RetryingInterrupted(
         [&] { return ::pread(fd_, bytes + done, wanted - done, start + static_cast<off_t>(done)); });
     if (got < 0) Fail("Read", runtime::ReadFailed);
     if (got == 0) break;
@@ -207,7 +171,15 @@ void RecordFile::WriteMany(const void* records, std::int64_t count) {
   BeginOperation("Write", runtime::WriteFailed);
   DropReadAhead();
   const std::size_t bytes = static_cast<std::size_t>(count) * recordSize_;
-  if (!WriteAll(fd_, static_cast<const char*>(records), bytes)) Fail("Write", runtime::WriteFailed);
+  const off_t start = ::lseek(fd_, 0, SEEK_CUR);
+  const std::int64_t length = LengthInBytes("Write");
+  if (fdio::WriteAll(fd_, {static_cast<const char*>(records), bytes})) return;
+  // An append that the disk took only in part would leave a fragment of a record at the
+  // end: the file is cut back to where the append began, so it stays whole.
+  const int error = errno;
+  if (start >= length) ::ftruncate(fd_, start);
+  errno = error;
+  Fail("Write", runtime::WriteFailed);
 }
 
 bool RecordFile::Eof() {
@@ -225,7 +197,7 @@ void RecordFile::Commit() {
 
 void RecordFile::Close() {
   BeginOperation("Close", runtime::WriteFailed);
-  const bool closed = CloseDescriptor(fd_);
+  const bool closed = fdio::CloseDescriptor(fd_);
   fd_ = -1;
   ForgetReadAhead();
   if (!closed) Fail("Close", runtime::WriteFailed);
@@ -245,7 +217,7 @@ void RecordFile::Fail(std::string_view operation, int diskErrorNumber) const {
 void RecordFile::ReadAhead() {
   ahead_.resize(nextAheadRecords_ * recordSize_);
   aheadPosition_ = 0;
-  const ssize_t got = ReadUpTo(fd_, ahead_.data(), ahead_.size());
+  const ssize_t got = fdio::ReadUpTo(fd_, ahead_.data(), ahead_.size());
   if (got < 0) {
     ahead_.clear();
     Fail("Read", runtime::ReadFailed);
@@ -288,7 +260,7 @@ bool TextFile::OpenRead() {
     lastError_ = errno;
     return false;
   }
-  fd_ = OpenFile(name_, O_RDONLY);
+  fd_ = OpenExisting(name_, O_RDONLY);
   if (fd_ < 0) {
     lastError_ = errno;
     return false;
@@ -297,10 +269,13 @@ bool TextFile::OpenRead() {
   return true;
 }
 
-void TextFile::Create() {
+void TextFile::Create(const filereplace::Permissions& permissions) { CreateWith(permissions, false); }
+
+void TextFile::CreateScratch(const filereplace::Permissions& permissions) { CreateWith(permissions, true); }
+
+void TextFile::CreateWith(const filereplace::Permissions& permissions, bool scratch) {
   Release();
-  if (InjectedFailure()) Fail("Create", runtime::WriteFailed);
-  fd_ = OpenFile(name_, O_WRONLY | O_CREAT | O_TRUNC);
+  fd_ = CreateFile(name_, permissions, O_WRONLY, scratch);
   if (fd_ < 0) Fail("Create", runtime::WriteFailed);
   mode_ = Mode::Writing;
 }
@@ -346,7 +321,7 @@ void TextFile::Close() {
   const int diskErrorNumber = mode_ == Mode::Writing ? runtime::WriteFailed : runtime::ReadFailed;
   BeginOperation("Close", IsOpen(), diskErrorNumber);
   if (mode_ == Mode::Writing) WriteBuffer("Close");
-  const bool closed = CloseDescriptor(fd_);
+  const bool closed = fdio::CloseDescriptor(fd_);
   fd_ = -1;
   mode_ = Mode::Closed;
   buffer_.clear();
@@ -373,14 +348,14 @@ bool TextFile::FillBuffer() {
 }
 
 void TextFile::WriteBuffer(std::string_view operation) {
-  if (!WriteAll(fd_, buffer_.data(), buffer_.size())) Fail(operation, runtime::WriteFailed);
+  if (!fdio::WriteAll(fd_, {buffer_.data(), buffer_.size()})) Fail(operation, runtime::WriteFailed);
   buffer_.clear();
 }
 
 // Closes without a report; what was written is kept as far as the disk takes it.
 void TextFile::Release() {
   if (IsOpen()) {
-    if (mode_ == Mode::Writing) WriteAll(fd_, buffer_.data(), buffer_.size());
+    if (mode_ == Mode::Writing) fdio::WriteAll(fd_, {buffer_.data(), buffer_.size()});
     ::close(fd_);
   }
   fd_ = -1;
@@ -390,6 +365,76 @@ void TextFile::Release() {
 }
 
 // ---- FileView ----
+
+namespace {
+
+// Another program may shorten a file while it lies mapped here (the programs themselves
+// never do: they rename a new file into place). Touching a page past the new end raises
+// SIGBUS; the handler maps zeros over the rest of the view and marks it shrunk, so the
+// reader goes on and can tell that what it read is no longer the file.
+struct MappedView {
+  const char* start = nullptr;
+  std::size_t size = 0;
+  volatile std::sig_atomic_t* shrank = nullptr;
+};
+constexpr std::size_t MostViews = 16;
+std::array<MappedView, MostViews> mappedViews{};
+struct sigaction busErrorBefore {};
+std::uintptr_t pageSize = 4096;
+
+void ChainBusError(int signal, siginfo_t* info, void* context) {
+  if ((busErrorBefore.sa_flags & SA_SIGINFO) != 0 && busErrorBefore.sa_sigaction != nullptr) {
+    busErrorBefore.sa_sigaction(signal, info, context);
+  } else if (busErrorBefore.sa_handler != SIG_IGN && busErrorBefore.sa_handler != SIG_DFL) {
+    busErrorBefore.sa_handler(signal);
+  } else {
+    ::signal(SIGBUS, SIG_DFL);  // the fault recurs on return and ends the program as usual
+  }
+}
+
+void OnBusError(int signal, siginfo_t* info, void* context) {
+  const auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
+  for (const MappedView& view : mappedViews) {
+    const auto start = reinterpret_cast<std::uintptr_t>(view.start);
+    if (view.start == nullptr || address < start || address >= start + view.size) continue;
+    const std::uintptr_t from = address & ~(pageSize - 1);
+    ::mmap(reinterpret_cast<void*>(from), start + view.size - from, PROT_READ, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS,
+           -1, 0);
+    *view.shrank = 1;
+    return;
+  }
+  ChainBusError(signal, info, context);
+}
+
+// Installed again whenever another handler took its place since (the terminal's restore).
+void WatchBusErrors() {
+  struct sigaction current {};
+  ::sigaction(SIGBUS, nullptr, &current);
+  if ((current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == OnBusError) return;
+  pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  struct sigaction ours {};
+  ours.sa_sigaction = OnBusError;
+  ours.sa_flags = SA_SIGINFO;
+  sigemptyset(&ours.sa_mask);
+  ::sigaction(SIGBUS, &ours, &busErrorBefore);
+}
+
+void Watch(const char* start, std::size_t size, volatile std::sig_atomic_t* shrank) {
+  WatchBusErrors();
+  for (MappedView& view : mappedViews) {
+    if (view.start != nullptr) continue;
+    view = {start, size, shrank};
+    return;
+  }
+}
+
+void Unwatch(const char* start) {
+  for (MappedView& view : mappedViews) {
+    if (view.start == start) view = {};
+  }
+}
+
+}  // namespace
 
 FileView::FileView(std::string_view name) : name_(name) {}
 
@@ -401,7 +446,7 @@ bool FileView::Open() {
     lastError_ = errno;
     return false;
   }
-  const int fd = OpenFile(name_, O_RDONLY);
+  const int fd = OpenExisting(name_, O_RDONLY);
   struct stat status {};
   if (fd < 0 || ::fstat(fd, &status) != 0) {
     lastError_ = errno;
@@ -418,11 +463,16 @@ bool FileView::Open() {
   }
   bytes_ = static_cast<const char*>(mapped);
   size_ = size;
+  shrank_ = 0;
+  if (bytes_ != nullptr) Watch(bytes_, size_, &shrank_);
   return true;
 }
 
 void FileView::Release() {
-  if (bytes_ != nullptr) ::munmap(const_cast<char*>(bytes_), size_);
+  if (bytes_ != nullptr) {
+    Unwatch(bytes_);
+    ::munmap(const_cast<char*>(bytes_), size_);
+  }
   bytes_ = nullptr;
   size_ = 0;
 }
@@ -442,59 +492,19 @@ void Erase(std::string_view name) {
   if (InjectedFailure()) Fail("Erase", name, runtime::WriteFailed);
   const std::string path(name);
   if (::unlink(path.c_str()) != 0) Fail("Erase", name, runtime::WriteFailed);
+  filereplace::ForgetUnfinished(name);
 }
 
-void Rename(std::string_view from, std::string_view to) {
-  if (InjectedFailure()) Fail("Rename", from, runtime::WriteFailed);
-  const std::string fromPath(from);
-  const std::string toPath(to);
-  if (std::rename(fromPath.c_str(), toPath.c_str()) != 0) Fail("Rename", from, runtime::WriteFailed);
-  if (!SyncCurrentDirectory()) Fail("Rename", from, runtime::WriteFailed);
+bool Rename(std::string_view from, std::string_view to) {
+  const filereplace::Outcome outcome = filereplace::PutInPlace(from, to);
+  if (outcome == filereplace::Outcome::Failed) Fail("Rename", from, runtime::WriteFailed);
+  return outcome == filereplace::Outcome::Replaced;
 }
 
 void EraseIfPresent(std::string_view name) {
   const std::string path(name);
   ::unlink(path.c_str());
-}
-
-// ---- DirectoryLock ----
-
-DirectoryLock::~DirectoryLock() { Unlock(); }
-
-bool DirectoryLock::TryLock() {
-  Unlock();
-  if (InjectedFailure()) Fail("Lock", ".", runtime::ReadFailed);
-  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) Fail("Lock", ".", runtime::ReadFailed);
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    fd_ = fd;
-    return true;
-  }
-  const int lockError = errno;
-  ::close(fd);
-  errno = lockError;
-  if (lockError == EWOULDBLOCK) return false;
-  Fail("Lock", ".", runtime::ReadFailed);
-}
-
-void DirectoryLock::Unlock() {
-  if (IsLocked()) ::close(fd_);  // closing the last descriptor gives the lock back
-  fd_ = -1;
-}
-
-bool DirectoryLock::CoversCurrentDirectory() const {
-  struct stat locked {};
-  struct stat current {};
-  if (!IsLocked() || ::fstat(fd_, &locked) != 0 || ::stat(".", &current) != 0) return false;
-  return locked.st_dev == current.st_dev && locked.st_ino == current.st_ino;
+  filereplace::ForgetUnfinished(name);
 }
 
 }  // namespace dosfile
-
-namespace fileseam {
-
-void SetFailureCheck(FailureCheck check) { dosfile::failureCheck = check; }
-
-void SetInterruptCheck(InterruptCheck check) { dosfile::interruptCheck = check; }
-
-}  // namespace fileseam

@@ -1,6 +1,6 @@
 // Files in the current directory as the programs use them: files of fixed-size records,
-// text files of CR LF lines, delete, rename and existence tests, and the lock on the
-// directory.
+// text files of CR LF lines, a read-only view of a whole file, delete, rename and existence
+// tests.
 //
 // Only the opens of existing files report failure to the caller (as false, with the
 // operating system's error code kept in LastError). Every other operation that fails ends
@@ -9,13 +9,21 @@
 // disk full, 103 file not open.
 #pragma once
 
+#include <cerrno>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/filereplace.h"
+
 namespace dosfile {
+
+// LastError of an open that found something other than a regular file (a FIFO, a device):
+// it is refused without waiting on it.
+inline constexpr int NotRegularFile = ENODEV;
 
 // A file of records of one size, opened for reading and writing together. The file is
 // closed when the object goes, without a report.
@@ -32,11 +40,16 @@ class RecordFile {
   bool OpenForReading();
   // The operating system's error code of the last failed Open.
   int LastError() const { return lastError_; }
-  // Creates the file empty, replacing any file of that name, and opens it at record 0.
-  void Create();
+  // Makes the file new, empty, with the permissions given, and opens it at record 0: what
+  // was at the name (a stale file, a link, a FIFO) is removed, never written through.
+  void Create(const filereplace::Permissions& permissions = filereplace::ForNewFile());
+  // The same for a scratch file, which is removed again if the program stops on a failure
+  // before the file was renamed or erased.
+  void CreateScratch(const filereplace::Permissions& permissions);
 
   // Whole records; a trailing fragment shorter than a record does not count.
   std::int64_t Size();
+  std::int64_t SizeInBytes();
   // 0-based; a position beyond the end is allowed, the next read fails.
   void Seek(std::int64_t index);
   // Reads the record at the position and moves on by one; at or beyond the end, or
@@ -49,7 +62,8 @@ class RecordFile {
   std::int64_t ReadAt(std::int64_t index, void* records, std::int64_t count);
   // Writes at the position (overwriting, or appending at the end) and moves on by one.
   void Write(const void* record);
-  // Writes count records at the position in one step and moves on by count.
+  // Writes count records at the position in one step and moves on by count. An append that
+  // fails is cut back, so no fragment of a record is left at the end.
   void WriteMany(const void* records, std::int64_t count);
   // True when the position is at or beyond the end of the file in bytes.
   bool Eof();
@@ -62,6 +76,7 @@ class RecordFile {
 
  private:
   bool OpenWith(int flags);
+  void CreateWith(const filereplace::Permissions& permissions, bool scratch);
   void BeginOperation(std::string_view operation, int diskErrorNumber) const;
   [[noreturn]] void Fail(std::string_view operation, int diskErrorNumber) const;
   std::int64_t LengthInBytes(std::string_view operation) const;
@@ -93,8 +108,9 @@ class TextFile {
   // Opens the existing file for reading; false when it cannot be opened.
   bool OpenRead();
   int LastError() const { return lastError_; }
-  // Creates the file empty for writing, replacing any file of that name.
-  void Create();
+  // Makes the file new and empty for writing, as RecordFile::Create does.
+  void Create(const filereplace::Permissions& permissions = filereplace::ForNewFile());
+  void CreateScratch(const filereplace::Permissions& permissions);
 
   // The next line without its CR LF (or a bare LF); false when no line is left.
   bool ReadLine(std::string& line);
@@ -110,6 +126,7 @@ class TextFile {
  private:
   enum class Mode { Closed, Reading, Writing };
 
+  void CreateWith(const filereplace::Permissions& permissions, bool scratch);
   void BeginOperation(std::string_view operation, bool usable, int diskErrorNumber) const;
   [[noreturn]] void Fail(std::string_view operation, int diskErrorNumber) const;
   bool FillBuffer();
@@ -125,8 +142,9 @@ class TextFile {
 };
 
 // The bytes of an existing file, mapped into memory for reading: a pass over a large file
-// without copying it. The view shows the file as it is while it is open, which is sound
-// because the programs never shorten a file in place: they write a new one and rename it.
+// without copying it. The programs never shorten a file in place (they write a new one and
+// rename it), but another program may: the bytes past the new end then read as zeros, and
+// Shrank says so.
 class FileView {
  public:
   explicit FileView(std::string_view name);
@@ -139,11 +157,14 @@ class FileView {
   bool Open();
   int LastError() const { return lastError_; }
   std::string_view Bytes() const { return {bytes_, size_}; }
+  // True once the file was found shorter than the view: what was read may be wrong.
+  bool Shrank() const { return shrank_ != 0; }
 
  private:
   void Release();
 
   std::string name_;
+  volatile std::sig_atomic_t shrank_ = 0;
   const char* bytes_ = nullptr;
   std::size_t size_ = 0;
   int lastError_ = 0;
@@ -156,30 +177,8 @@ void Erase(std::string_view name);
 // reported, as nothing depends on it.
 void EraseIfPresent(std::string_view name);
 // Puts `from` in the place of `to` in one step, replacing any file `to`, and makes the
-// change durable.
-void Rename(std::string_view from, std::string_view to);
-
-// An exclusive lock on the current directory, the one home of the phone book's files. It is
-// advisory: it binds only the programs that take it. The kernel gives it back when the
-// process ends, however it ends, so a killed program never leaves it behind.
-class DirectoryLock {
- public:
-  DirectoryLock() = default;
-  ~DirectoryLock();
-  DirectoryLock(const DirectoryLock&) = delete;
-  DirectoryLock& operator=(const DirectoryLock&) = delete;
-
-  // Takes the lock without waiting; false when another holder has it (another program, or
-  // another DirectoryLock of this one). Any other failure ends the program with the run
-  // time's error report.
-  bool TryLock();
-  void Unlock();
-  bool IsLocked() const { return fd_ >= 0; }
-  // True while the lock is held on the directory that is current now.
-  bool CoversCurrentDirectory() const;
-
- private:
-  int fd_ = -1;
-};
+// change durable. A failed rename ends the program; false when the rename took place but
+// the folder could not be synced, so a crash may still undo it.
+[[nodiscard]] bool Rename(std::string_view from, std::string_view to);
 
 }  // namespace dosfile

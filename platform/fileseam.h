@@ -19,4 +19,11 @@ void SetFailureCheck(FailureCheck check);
 // nullptr: no system call is interrupted.
 void SetInterruptCheck(InterruptCheck check);
 
+// Asked by the file modules before each operation: true when a test made it fail, with errno
+// then set as a disk failure (EIO).
+bool FailureInjected();
+// Asked before each read or write system call and after each close: true when a test made a
+// signal interrupt it, with errno then EINTR.
+bool InterruptInjected();
+
 }  // namespace fileseam

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "platform/backend.h"
+#include "platform/filereplace.h"
+#include "platform/visibletext.h"
 
 namespace runtime {
 
@@ -34,7 +36,7 @@ int ErrorNumberFor(int errnoValue, int fallback) {
 }
 
 std::string ReportText(const RunTimeFailure& failure) {
-  return "Runtime error " + std::to_string(failure.number) + " at " + failure.place;
+  return "Runtime error " + std::to_string(failure.number) + " at " + visibletext::Visible(failure.place);
 }
 
 int RunProgram(const std::function<void()>& body) {
@@ -44,6 +46,7 @@ int RunProgram(const std::function<void()>& body) {
   } catch (const ProgramEnd& end) {
     exitCode = end.exitCode;
   } catch (const RunTimeFailure& failure) {
+    filereplace::RemoveUnfinished();
     platform::ReleaseAll();
     std::printf("%s\n", ReportText(failure).c_str());
     std::fflush(stdout);

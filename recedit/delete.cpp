@@ -43,7 +43,7 @@ void DeleteRecord() {
   EndUnlessConfirmed(data);
 
   phonefile::DataFile copy(phonefile::TempFileName);
-  copy.Create();
+  copy.CreateScratch(phonefile::BookPermissions());
   dialogs::ShowBusyWindow(Red, "Deleting Record");
   CopyAllBut(data, copy, doomed);
   copy.Commit();

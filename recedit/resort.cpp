@@ -17,7 +17,7 @@ namespace {
 using namespace pccolour;
 
 bool CanOpen(std::string_view name) {
-  phonefile::DataFile file(name);
+  phonefile::DataFile file(name, phonefile::Access::ReadOnly);
   return file.Open();
 }
 
@@ -39,7 +39,9 @@ void ReplaceDataFile() {
     return;
   }
   // One atomic step: a stop at any moment leaves either the old or the new data file whole.
-  dosfile::Rename(phonefile::TempFileName, phonefile::DataFileName);
+  if (!dosfile::Rename(phonefile::TempFileName, phonefile::DataFileName)) {
+    runtime::RunTimeError(runtime::WriteFailed, "Sync", phonefile::DataFileName);
+  }
 }
 
 void ResortByLastName() {

@@ -48,8 +48,12 @@ PhoneRecord Records::At(std::size_t k) const {
 // once it is durable.
 void WriteSortedBook(const Records* book, const std::vector<PhoneRecord>& added) {
   phonefile::DataFile copy(CopyName);
-  copy.Create();
+  copy.CreateScratch(phonefile::BookPermissions());
   if (book != nullptr) CopyRecords(*book, copy);
+  if (book != nullptr && book->Changed()) {
+    runtime::RunTimeError(runtime::ReadFailed, "Read",
+                          std::string(phonefile::DataFileName) + " (changed by another program)");
+  }
   copy.WriteRecords(added.data(), added.size());
   copy.Close();
   sorttable::SortTable table = sorttable::ReadKeys(sorttable::LastNameKey, CopyName);
@@ -58,7 +62,7 @@ void WriteSortedBook(const Records* book, const std::vector<PhoneRecord>& added)
   dosfile::EraseIfPresent(CopyName);
 }
 
-void ReplaceDataFile() { dosfile::Rename(phonefile::TempFileName, phonefile::DataFileName); }
+bool ReplaceDataFile() { return dosfile::Rename(phonefile::TempFileName, phonefile::DataFileName); }
 
 void RebuildIndex() {
   phonefile::LastNames names;

@@ -49,6 +49,8 @@ class Records {
   std::size_t FragmentBytes() const { return file_.Bytes().size() % phonefile::RecordSize; }
   // Record k, from 0.
   phonefile::PhoneRecord At(std::size_t k) const;
+  // True once another program was found to have cut the data file short while it was read.
+  bool Changed() const { return file_.Shrank(); }
 
  private:
   dosfile::FileView file_{phonefile::DataFileName};
@@ -58,8 +60,9 @@ class Records {
 // missing) and the added ones after them, in last-name order as the record editor's
 // re-sort leaves them. The phone book itself is not touched.
 void WriteSortedBook(const Records* book, const std::vector<phonefile::PhoneRecord>& added);
-// TEMP.$$$ in the place of the data file, in one step.
-void ReplaceDataFile();
+// TEMP.$$$ in the place of the data file, in one step; false when the folder could not be
+// synced after the rename, so a crash may still undo it.
+[[nodiscard]] bool ReplaceDataFile();
 // The index anew from the data file.
 void RebuildIndex();
 // Removes what a stopped import left beside the phone book.

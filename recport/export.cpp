@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/filereplace.h"
 #include "recport/actions.h"
 #include "recport/book.h"
 #include "recport/csv.h"
@@ -17,46 +18,48 @@ namespace {
 
 constexpr std::size_t WriteBytes = 1 << 20;  // the text gathered before each write
 
-// Where an export goes: a file, created only once the phone book has been read, or
-// standard output.
+// Where an export goes: standard output, or a file written beside its place and renamed into
+// it once the whole export is written, so a failed export leaves the previous one whole.
 class Output {
  public:
   explicit Output(std::optional<std::filesystem::path> path) : path_(std::move(path)) {}
-  ~Output() {
-    if (stream_ != nullptr && stream_ != stdout) std::fclose(stream_);
-  }
-  Output(const Output&) = delete;
-  Output& operator=(const Output&) = delete;
 
   bool Open() {
-    stream_ = path_ ? std::fopen(path_->c_str(), "wb") : stdout;
-    return stream_ != nullptr;
+    if (path_) file_.emplace(path_->string());
+    return !file_ || file_->Open();
   }
-  bool Write(std::string_view bytes) { return std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size(); }
-  bool Close() {
-    std::FILE* stream = std::exchange(stream_, nullptr);
-    return stream == stdout ? std::fflush(stream) == 0 : std::fclose(stream) == 0;
+  bool Write(std::string_view bytes) {
+    return file_ ? file_->Write(bytes) : std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+  }
+  filereplace::Outcome Close() {
+    if (file_) return file_->Finish();
+    return std::fflush(stdout) == 0 ? filereplace::Outcome::Replaced : filereplace::Outcome::Failed;
   }
   std::string Name() const { return path_ ? path_->string() : "standard output"; }
   const std::optional<std::filesystem::path>& Path() const { return path_; }
 
  private:
   std::optional<std::filesystem::path> path_;
-  std::FILE* stream_ = nullptr;
+  std::optional<filereplace::Replacement> file_;
 };
 
 // Given before the phone book's directory becomes current, so a relative name is the user's.
+// A link at the name is the user's: the file it leads to is replaced, and the link kept.
 std::optional<std::filesystem::path> TargetOf(const Options& options) {
   if (options.files.empty() || options.files.front() == "-") return std::nullopt;
+  const std::filesystem::path given(options.files.front());
+  std::error_code missing;
+  const std::filesystem::path linked = std::filesystem::canonical(given, missing);
+  if (!missing) return linked;
   std::error_code noDirectory;
-  const std::filesystem::path absolute = std::filesystem::absolute(options.files.front(), noDirectory);
-  return noDirectory ? std::filesystem::path(options.files.front()) : absolute;
+  const std::filesystem::path absolute = std::filesystem::absolute(given, noDirectory);
+  return noDirectory ? given : absolute;
 }
 
-// An export written over the data file or the index would destroy the phone book.
+// An export written over the data file, the index or the colour file would destroy them.
 std::optional<std::string_view> BookFileAt(const std::optional<std::filesystem::path>& target) {
   if (!target) return std::nullopt;
-  for (std::string_view name : {phonefile::DataFileName, phonefile::IndexFileName}) {
+  for (std::string_view name : {phonefile::DataFileName, phonefile::IndexFileName, phonefile::ColourFileName}) {
     std::error_code missing;
     if (std::filesystem::equivalent(*target, name, missing)) return name;
   }
@@ -83,6 +86,19 @@ bool WriteBook(const book::Records& book, Format format, Output& output) {
   return output.Write(text);
 }
 
+int Finish(Output& output) {
+  switch (output.Close()) {
+    case filereplace::Outcome::Replaced: return Done;
+    case filereplace::Outcome::NotDurable:
+      Complain("wrote " + output.Name() + ", but its folder could not be synced (" + std::strerror(errno) +
+               "): a crash now could still lose it");
+      return BadInput;
+    case filereplace::Outcome::Failed: break;
+  }
+  Complain("cannot write " + output.Name() + ": " + std::strerror(errno));
+  return BadInput;
+}
+
 }  // namespace
 
 int Export(const Options& options) {
@@ -105,11 +121,16 @@ int Export(const Options& options) {
     Complain(std::string(phonefile::DataFileName) + " is damaged: its last " + std::to_string(book.FragmentBytes()) +
              " bytes are no whole record and were left out");
   }
-  if (!output.Open() || !WriteBook(book, options.format, output) || !output.Close()) {
+  if (!output.Open() || !WriteBook(book, options.format, output)) {
     Complain("cannot write " + output.Name() + ": " + std::strerror(errno));
     return BadInput;
   }
-  return Done;
+  if (book.Changed()) {
+    Complain(std::string(phonefile::DataFileName) + " was changed by another program while it was read; " +
+             "nothing was written. Try again.");
+    return BadInput;
+  }
+  return Finish(output);
 }
 
 }  // namespace recport

@@ -129,14 +129,16 @@ int ChangeBook(const std::vector<Incoming>& records) {
   book::Records book;
   const std::optional<bool> exists = OpenBook(book);
   if (!exists) return BadInput;
+  bool durable = false;
   try {
     book::WriteSortedBook(*exists ? &book : nullptr, PhoneRecordsOf(records));
-    book::ReplaceDataFile();
+    durable = book::ReplaceDataFile();
   } catch (const runtime::RunTimeFailure& failure) {
     book::RemoveScratchFiles();
     Complain(runtime::ReportText(failure) + "; nothing was imported");
     return BadInput;
   }
+  const int syncError = errno;
   try {
     book::RebuildIndex();
   } catch (const runtime::RunTimeFailure& failure) {
@@ -145,7 +147,10 @@ int ChangeBook(const std::vector<Incoming>& records) {
              "the programs rebuild it when they next look a record up");
     return BadInput;
   }
-  return Done;
+  if (durable) return Done;
+  Complain("the records were imported, but the folder " + Here() + " could not be synced (" +
+           std::strerror(syncError) + "): a crash now could still undo the import");
+  return BadInput;
 }
 
 }  // namespace

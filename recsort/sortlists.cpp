@@ -82,10 +82,10 @@ void WriteListLines(dosfile::TextFile& list, const phonefile::PhoneRecord& recor
 }
 
 void WriteListFile(std::string_view scratchFile, std::string_view listFile) {
-  phonefile::DataFile scratch(scratchFile);
+  phonefile::DataFile scratch(scratchFile, phonefile::Access::ReadOnly);
   phonefile::OpenOrFail(scratch);
   dosfile::TextFile list(listFile);
-  list.Create();
+  list.Create(phonefile::BookPermissions());
   std::string line;
   while (!scratch.AtEnd()) {
     scratch.ReadRecord();

@@ -16,7 +16,7 @@ using support::RowText;
 class BookLockTest : public editortest::EditorTest {};
 
 TEST_F(BookLockTest, ASecondWriterIsToldThePhoneBookIsInUseAndTouchesNothing) {
-  dosfile::DirectoryLock otherProgram;
+  booklock::BookLock otherProgram;
   ASSERT_TRUE(otherProgram.TryLock());
   for (const char* launchSwitch : {"%A", "%D", "%E"}) {
     SCOPED_TRACE(launchSwitch);
@@ -42,7 +42,7 @@ TEST_F(BookLockTest, ASecondWriterIsToldThePhoneBookIsInUseAndTouchesNothing) {
 
 TEST_F(BookLockTest, RecsortWaitsForNoWriterEither) {
   editortest::WriteBook({"Adams", "Brown"});
-  dosfile::DirectoryLock otherProgram;
+  booklock::BookLock otherProgram;
   ASSERT_TRUE(otherProgram.TryLock());
   Keys({'x'});
   EXPECT_EQ(support::RunAction([] { launch::RunFrame(recsort::Program(), {"%S"}); }), 0);
@@ -54,7 +54,7 @@ TEST_F(BookLockTest, TheLockIsHeldForTheWholeRun) {
   editortest::WriteBook({"Adams", "Brown"});
   Keys(keys::Text("brown"));
   EXPECT_THROW(Recedit("%D"), headless::OutOfKeys);  // stopped at the prompt
-  dosfile::DirectoryLock otherProgram;
+  booklock::BookLock otherProgram;
   EXPECT_FALSE(otherProgram.TryLock());
   EXPECT_TRUE(booklock::ChangeLock().Held()) << "the program's own changes go ahead";
   EXPECT_NO_THROW(booklock::LockPhoneBook()) << "a later action of the same run";
@@ -65,10 +65,10 @@ TEST_F(BookLockTest, AChangeLockIsTakenOnlyWhenFreeAndGivenBack) {
   {
     const booklock::ChangeLock change;
     EXPECT_TRUE(change.Held());
-    dosfile::DirectoryLock otherProgram;
+    booklock::BookLock otherProgram;
     EXPECT_FALSE(otherProgram.TryLock());
   }
-  dosfile::DirectoryLock otherProgram;
+  booklock::BookLock otherProgram;
   ASSERT_TRUE(otherProgram.TryLock());
   EXPECT_FALSE(booklock::ChangeLock().Held());
 }

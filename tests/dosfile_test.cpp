@@ -1,6 +1,7 @@
 #include "platform/dosfile.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/booklock.h"
 #include "platform/runtime.h"
 #include "tests/support/filefaults.h"
 #include "tests/support/filetest.h"
@@ -197,16 +199,33 @@ TEST_F(DosFileTest, OperationsOnAClosedFileFailWith103) {
   EXPECT_EQ(ReportOf([&] { text.WriteLine("x"); }), "Runtime error 103 at WriteLine T.IDX");
 }
 
-TEST_F(DosFileTest, AFullDiskFailsTheWriteWith101) {
-  dosfile::RecordFile file("/dev/full", 4);
-  ASSERT_TRUE(file.Open());
-  EXPECT_EQ(ReportOf([&] { file.Write("AAAA"); }), "Runtime error 101 at Write /dev/full");
-
-  // Text lines wait in the buffer, so the full disk shows when they are written out.
-  dosfile::TextFile text("/dev/full");
-  text.Create();
-  text.WriteLine("!1   !Smith");
-  EXPECT_EQ(ReportOf([&] { text.Close(); }), "Runtime error 101 at Close /dev/full");
+// A disk that fills up in the middle of a write, made with a file size limit in a child
+// process: the append is cut back to the last whole record, and the write fails with 101.
+TEST_F(DosFileTest, AFullDiskFailsTheWriteWith101AndLeavesNoFragment) {
+  WriteFile("F.DAT", "AAAABBBB");
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{10, 10};  // room for two bytes more: half a record
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    dosfile::RecordFile file("F.DAT", 4);
+    if (!file.Open()) ::_exit(1);
+    const std::string report = ReportOf([&] {
+      file.Seek(2);
+      file.WriteMany("CCCCDDDD", 2);
+    });
+    dosfile::TextFile text("T.IDX");
+    text.Create();
+    text.WriteLine("!1   !Smith");
+    const std::string textReport = ReportOf([&] { text.Close(); });
+    const bool expected = report == "Runtime error 101 at Write F.DAT" && textReport == "Runtime error 101 at Close T.IDX";
+    ::_exit(expected ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(ReadFile("F.DAT"), "AAAABBBB");
 }
 
 // A view shows the file's bytes as they are, without reading them into the program.
@@ -289,8 +308,8 @@ TEST_F(DosFileTest, ReadsWritesAndClosesRideOutSignals) {
 // ---- DirectoryLock ----
 
 TEST_F(DosFileTest, OneHolderAtATimeOfTheDirectoryLock) {
-  dosfile::DirectoryLock first;
-  dosfile::DirectoryLock second;
+  booklock::BookLock first;
+  booklock::BookLock second;
   ASSERT_TRUE(first.TryLock());
   EXPECT_TRUE(first.CoversCurrentDirectory());
   EXPECT_FALSE(second.TryLock());
@@ -312,7 +331,7 @@ TEST_F(DosFileTest, TheDirectoryLockEndsWithItsProcess) {
   std::fflush(nullptr);
   const pid_t holder = ::fork();
   if (holder == 0) {
-    dosfile::DirectoryLock lock;
+    booklock::BookLock lock;
     const char held = lock.TryLock() ? 'y' : 'n';
     (void)::write(ready[1], &held, 1);
     ::pause();
@@ -321,7 +340,7 @@ TEST_F(DosFileTest, TheDirectoryLockEndsWithItsProcess) {
   char held = 0;
   ASSERT_EQ(::read(ready[0], &held, 1), 1);
   EXPECT_EQ(held, 'y');
-  dosfile::DirectoryLock lock;
+  booklock::BookLock lock;
   EXPECT_FALSE(lock.TryLock());
   ::kill(holder, SIGKILL);
   ::waitpid(holder, nullptr, 0);
@@ -362,7 +381,8 @@ TEST_F(DosFileTest, EachOperationCanBeMadeToFailInTurn) {
     (void)index.ReadLine(line);  // 20
     index.Close();               // 21
     if (dosfile::Exists("OLD.DAT")) dosfile::Erase("OLD.DAT");  // 22, 23
-    dosfile::Rename("NEW.DAT", "OLD.DAT");                      // 24
+    // 24 the rename, 25 the folder's sync, which the caller reports
+    if (!dosfile::Rename("NEW.DAT", "OLD.DAT")) runtime::RunTimeError(runtime::WriteFailed, "Sync", "OLD.DAT");
   };
   const std::vector<std::string> expected = {
       "",  // the tested open: the action sees it fail
@@ -377,7 +397,7 @@ TEST_F(DosFileTest, EachOperationCanBeMadeToFailInTurn) {
       "Runtime error 101 at Close NEW.IDX",    "",  // the tested open again
       "Runtime error 100 at ReadLine NEW.IDX", "Runtime error 100 at Close NEW.IDX",
       "Runtime error 100 at Exists OLD.DAT",   "Runtime error 101 at Erase OLD.DAT",
-      "Runtime error 101 at Rename NEW.DAT",
+      "Runtime error 101 at Rename NEW.DAT",   "Runtime error 101 at Sync OLD.DAT",
   };
   for (std::size_t n = 1; n <= expected.size(); ++n) {
     WriteFile("OLD.DAT", "AAAABBBB");
@@ -497,7 +517,7 @@ TEST_F(DosFileTest, RenameReplacesTheTargetInOneStep) {
   const int oldReader = ::open("VELDOR{}.DAT", O_RDONLY);
   ASSERT_GE(oldReader, 0);
 
-  dosfile::Rename("TEMP.$$$", "VELDOR{}.DAT");
+  EXPECT_TRUE(dosfile::Rename("TEMP.$$$", "VELDOR{}.DAT"));
 
   struct stat after {};
   ASSERT_EQ(::stat("VELDOR{}.DAT", &after), 0);
@@ -509,7 +529,7 @@ TEST_F(DosFileTest, RenameReplacesTheTargetInOneStep) {
   EXPECT_EQ(std::string(old, sizeof old), "old records");
   ::close(oldReader);
 
-  EXPECT_EQ(ReportOf([] { dosfile::Rename("TEMP.$$$", "VELDOR{}.DAT"); }), "Runtime error 2 at Rename TEMP.$$$");
+  EXPECT_EQ(ReportOf([] { (void)dosfile::Rename("TEMP.$$$", "VELDOR{}.DAT"); }), "Runtime error 2 at Rename TEMP.$$$");
   EXPECT_EQ(ReadFile("VELDOR{}.DAT"), "new records");
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <utility>
 
+#include "common/booklock.h"
 #include "common/colours.h"
 #include "platform/console.h"
 #include "platform/textscreen.h"
@@ -313,7 +314,7 @@ TEST_F(IndexFileTest, AnIndexThatCannotBeRebuiltIsNeverFollowed) {
   WriteIndex(records::IndexFor({"Davis", "Clark", "Brown", "Adams"}));
   const std::string stale = IndexBytes();
   {
-    dosfile::DirectoryLock otherProgram;
+    booklock::BookLock otherProgram;
     ASSERT_TRUE(otherProgram.TryLock());
     EXPECT_EQ(indexfile::FindRecord("clark"), 3);
     EXPECT_EQ(indexfile::FindRecord("1"), 1);

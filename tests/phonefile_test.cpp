@@ -1,5 +1,7 @@
 #include "common/phonefile.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -56,8 +58,14 @@ std::string ImageOf(const PhoneRecord& record) {
 }
 
 // What a directory entry is, and a file's bytes, to compare before and after.
+void MakeFifo(const char* name) {
+  std::filesystem::remove(name);
+  ASSERT_EQ(::mkfifo(name, 0600), 0);
+}
+
 std::string EntrySnapshot(const std::string& name) {
   if (std::filesystem::is_directory(name)) return "a directory";
+  if (std::filesystem::is_fifo(name)) return "a FIFO";
   if (!std::filesystem::exists(name)) return "missing";
   return "a file of " + ReadFile(name);
 }
@@ -297,9 +305,21 @@ TEST_F(PhoneFileTest, AnExistingFileThatCannotBeOpenedIsNeverReplaced) {
        [&] {
          WriteFile("VELDOR{}.DAT", records);
          WriteFile("VELDOR{}.IDX", lines);
-         filefaults::FailOperation(2);
+         filefaults::FailOperation(3);
        },
        100, "Runtime error 100 at Open VELDOR{}.IDX"},
+      // A FIFO would hang the open while the program holds the lock.
+      {"data file is a FIFO", [] { MakeFifo("VELDOR{}.DAT"); }, 100,
+       "Runtime error 100 at Open VELDOR{}.DAT (not a regular file)"},
+      {"index is a FIFO",
+       [&] {
+         WriteFile("VELDOR{}.DAT", records);
+         MakeFifo("VELDOR{}.IDX");
+       },
+       100, "Runtime error 100 at Open VELDOR{}.IDX (not a regular file)"},
+      // A change would drop the fragment: the program stops before it touches the file.
+      {"data file with a damaged end", [&] { WriteFile("VELDOR{}.DAT", records + "frag"); }, 100,
+       "Runtime error 100 at Read VELDOR{}.DAT"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove_all("VELDOR{}.DAT");

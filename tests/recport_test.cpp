@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "common/booklock.h"
 #include "common/indexfile.h"
 #include "common/sorttable.h"
 #include "platform/dosfile.h"
@@ -213,7 +214,7 @@ TEST_F(RecportTest, APhoneBookOpenForWritingElsewhereIsLeftAlone) {
   records::WritePhoneBook({"Old"});
   WriteFile("in.csv", Header + "a,new,,,,,,,,,\r\n");
   const std::string before = BookFiles();
-  dosfile::DirectoryLock editor;  // as a running recedit holds it
+  booklock::BookLock editor;  // as a running recedit holds it
   ASSERT_TRUE(editor.TryLock());
   EXPECT_EQ(Recport({"import", "--csv", "in.csv"}), 1);
   EXPECT_EQ(err, "recport: another program has the phone book in " + directory.string() +
@@ -247,10 +248,11 @@ TEST_F(RecportTest, AnImportStoppedAtAnyStepLeavesTheBookWholeOrImported) {
     records::WritePhoneBook(before);
     WriteFile("in.csv", Header + "a,young,,,,,,,,,\r\nb,brown,,,,,,,,,\r\n");
   };
-  const auto run = [] {
+  std::string complaint;
+  const auto run = [&] {
     ::testing::internal::CaptureStderr();
     const int code = recport::Run({"import", "--csv", "in.csv"});
-    ::testing::internal::GetCapturedStderr();
+    complaint = ::testing::internal::GetCapturedStderr();
     return code;
   };
   const auto checkRun = [&](int exitCode) {
@@ -258,7 +260,13 @@ TEST_F(RecportTest, AnImportStoppedAtAnyStepLeavesTheBookWholeOrImported) {
     EXPECT_TRUE(names == before || names == after);
     const std::vector<std::string> index = records::IndexLines();
     EXPECT_TRUE(index == records::IndexFor(before) || index == records::IndexFor(after));
-    EXPECT_EQ(exitCode == 0, names == after && index == records::IndexFor(after));
+    if (exitCode == 0) {
+      EXPECT_EQ(index, records::IndexFor(after));
+    }
+    // A failure says truly whether the records came in: a folder that could not be synced
+    // after the rename leaves them imported.
+    EXPECT_EQ(complaint.find("nothing was imported") != std::string::npos, exitCode != 0 && names == before)
+        << complaint;
     ExpectNoScratchFiles();
     records::ExpectLookupsFind(names);
     return exitCode == 0;

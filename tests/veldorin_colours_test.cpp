@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/booklock.h"
 #include "platform/dosfile.h"
 #include "tests/veldorin_fixture.h"
 #include "veldorin/colourfile.h"
@@ -189,7 +190,7 @@ TEST_F(ColourChooserTest, AColourFileThatCannotBeReadIsReported) {
 TEST_F(ColourChooserTest, NoColoursAreWrittenWhileAnotherProgramChangesThePhoneBook) {
   support::WriteFile(ColourFile, WrittenFile(Defaults));
   {
-    dosfile::DirectoryLock otherProgram;
+    booklock::BookLock otherProgram;
     ASSERT_TRUE(otherProgram.TryLock());
     ChooserAfter({Right, Enter});
   }

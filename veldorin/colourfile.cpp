@@ -12,6 +12,9 @@
 #include <string>
 
 #include "common/booklock.h"
+#include "platform/dosfile.h"
+#include "platform/fdio.h"
+#include "platform/filereplace.h"
 #include "platform/pccolours.h"
 
 namespace colourfile {
@@ -22,7 +25,6 @@ using namespace pccolour;
 constexpr int MarkRecord = 18;
 constexpr std::string_view Mark = "veldorin colour file";
 constexpr std::string_view NewFileName = "VELDCOL.NEW";
-constexpr mode_t NewFileMode = 0666;
 
 std::size_t OffsetOf(int record) { return static_cast<std::size_t>(record - 1) * RecordSize; }
 
@@ -56,14 +58,19 @@ struct Contents {
   int error = 0;
 };
 
+// A FIFO or a device at the name would hang the read: only a regular file is read.
 Contents ReadWhole(const std::string& name) {
   Contents contents;
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return {{}, errno};
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    ::close(fd);
+    return {{}, S_ISDIR(status.st_mode) ? EISDIR : dosfile::NotRegularFile};
+  }
   char buffer[4096];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = fdio::ReadUpTo(fd, buffer, sizeof buffer);
     if (got < 0) contents.error = errno;
     if (got <= 0) break;
     contents.bytes.append(buffer, static_cast<std::size_t>(got));
@@ -72,44 +79,11 @@ Contents ReadWhole(const std::string& name) {
   return contents;
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      if (written == 0) errno = ENOSPC;
-      return false;
-    }
-    done += static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-// The new file complete and durable under its own name; 0 or the error code.
-int WriteNewFile(const std::string& bytes, std::optional<mode_t> mode) {
-  const std::string name(NewFileName);
-  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, NewFileMode);
-  if (fd < 0) return errno;
-  const bool written = WriteAll(fd, bytes) && (!mode || ::fchmod(fd, *mode) == 0) && ::fsync(fd) == 0;
-  const int error = written ? 0 : errno;
-  if (::close(fd) != 0 && written) return errno;
-  return error;
-}
-
-// A rename is durable once the directory that holds both names is.
-int SyncCurrentDirectory() {
-  const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int error = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  return error;
-}
-
-std::optional<mode_t> ModeOf(const std::string& name) {
-  struct stat status {};
-  if (::stat(name.c_str(), &status) != 0) return std::nullopt;
-  return status.st_mode & 07777;
+// Written beside and renamed over the old file, with its permissions; 0 or the error code.
+int Replace(const std::string& name, const std::string& bytes) {
+  filereplace::Replacement file(name, std::string(NewFileName));
+  if (!file.Open() || !file.Write(bytes)) return errno;
+  return file.Finish() == filereplace::Outcome::Replaced ? 0 : errno;
 }
 
 bool IsBackground(int setting) {
@@ -147,7 +121,7 @@ State Inspect() {
 int Write(const Colours& colours) {
   // One writer in the phone book's folder at a time, as everywhere in the system.
   const booklock::ChangeLock lock;
-  if (!lock.Held()) return EBUSY;
+  if (!lock.Held()) return lock.Error() != 0 ? lock.Error() : EBUSY;
   const std::string name(FileName);
   Contents contents = ReadWhole(name);
   if (contents.error != 0 && contents.error != ENOENT) return contents.error;
@@ -155,16 +129,7 @@ int Write(const Colours& colours) {
   bytes.resize(std::max(bytes.size(), OffsetOf(MarkRecord + 1)), '\0');
   for (int setting = 0; setting < SettingCount; ++setting) SetSlot(bytes, SlotOf(setting), colours[setting]);
   SetMark(bytes);
-  if (const int error = WriteNewFile(bytes, ModeOf(name))) {
-    ::unlink(std::string(NewFileName).c_str());
-    return error;
-  }
-  if (std::rename(std::string(NewFileName).c_str(), name.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(std::string(NewFileName).c_str());
-    return error;
-  }
-  return SyncCurrentDirectory();
+  return Replace(name, bytes);
 }
 
 }  // namespace colourfile

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/phonefile.h"
+#include "platform/dosfile.h"
 
 namespace status {
 namespace {
@@ -80,6 +81,9 @@ std::string ShownPath(const std::filesystem::path& path, const char* home, std::
   return std::string(CutMark) + shown.substr(shown.size() - (room - CutMark.size()));
 }
 
-std::string ErrorText(int error) { return Printable(std::strerror(error)); }
+std::string ErrorText(int error) {
+  if (error == dosfile::NotRegularFile) return "It is not a regular file";
+  return Printable(std::strerror(error));
+}
 
 }  // namespace status
