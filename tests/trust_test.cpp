@@ -255,4 +255,54 @@ TEST_F(TrustTest, TheRunTimeErrorLineShowsControlCharactersVisibly) {
   EXPECT_EQ(runtime::ReportText(failure), "Runtime error 160 at Print device:/tmp/^[]0;pwned^G\\xC2\\x9B");
 }
 
+int Recport(const std::vector<std::string>& arguments) {
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  const int code = recport::Run(arguments);
+  ::testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStderr();
+  return code;
+}
+
+// An export is written beside its file and renamed into place: a failed one leaves the
+// previous export whole and no scratch file; the file keeps its permissions, a new one is
+// the user's alone, and a link at the name still leads to the file it led to.
+TEST_F(TrustTest, AnExportReplacesItsFileWhole) {
+  records::WritePhoneBook({"Smith", "Adams"});
+  WriteFile("old.vcf", "the previous export");
+  ::chmod("old.vcf", 0640);
+  for (int n = 1;; ++n) {
+    filefaults::FailOperation(n);
+    const int code = Recport({"export", "--vcard", "old.vcf"});
+    filefaults::FailOperation(0);
+    if (code == 0) break;
+    // Whole, old or new: only the folder's sync, after the rename, leaves the new one.
+    const std::string now = ReadFile("old.vcf");
+    EXPECT_TRUE(now == "the previous export" || now.rfind("BEGIN:VCARD", 0) == 0) << "operation " << n;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), {}), 4) << "operation " << n;
+  }
+  EXPECT_EQ(ReadFile("old.vcf").rfind("BEGIN:VCARD", 0), 0u);
+  EXPECT_EQ(ModeOf("old.vcf"), S_IFREG | 0640);
+
+  EXPECT_EQ(Recport({"export", "--csv", "new.csv"}), 0);
+  EXPECT_EQ(ModeOf("new.csv"), S_IFREG | 0600);
+
+  std::filesystem::create_directory("elsewhere");
+  WriteFile("elsewhere/real.vcf", "");
+  std::filesystem::create_symlink("elsewhere/real.vcf", "link.vcf");
+  EXPECT_EQ(Recport({"export", "--vcard", "link.vcf"}), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink("link.vcf"));
+  EXPECT_EQ(ReadFile("elsewhere/real.vcf").rfind("BEGIN:VCARD", 0), 0u);
+}
+
+// None of the phone book's own files is an export's target.
+TEST_F(TrustTest, AnExportNeverWritesOverThePhoneBooksFiles) {
+  records::WritePhoneBook({"Smith"});
+  for (const char* name : {"VELDOR{}.DAT", "VELDOR{}.IDX", "VELDCOL.ORS"}) {
+    const std::string before = ReadFile(name);
+    EXPECT_EQ(Recport({"export", "--csv", name}), 1) << name;
+    EXPECT_EQ(ReadFile(name), before) << name;
+  }
+}
+
 }  // namespace
