@@ -104,6 +104,11 @@ int CreateNew(std::string_view name, const Permissions& permissions, int flags) 
   return OpenExclusive(path, permissions, flags);
 }
 
+int CreateExclusive(std::string_view name, const Permissions& permissions, int flags) {
+  if (fileseam::FailureInjected()) return -1;
+  return OpenExclusive(std::string(name), permissions, flags);
+}
+
 void NoteUnfinished(std::string_view name) { unfinished.emplace_back(name); }
 
 void ForgetUnfinished(std::string_view name) { std::erase(unfinished, std::string(name)); }

@@ -34,6 +34,10 @@ Permissions PermissionsOf(std::string_view name);
 // The descriptor, or -1 with errno set.
 int CreateNew(std::string_view name, const Permissions& permissions, int flags);
 
+// Creates `name` only where no file of that name is, never through a link: a file that must
+// not replace anything (a file set aside). The descriptor, or -1 with errno set (EEXIST).
+int CreateExclusive(std::string_view name, const Permissions& permissions, int flags);
+
 // The scratch files made new and not yet renamed or removed: a program that stops on a
 // failure removes them, so that a full disk is not kept full by a half-written copy.
 void NoteUnfinished(std::string_view name);

@@ -249,3 +249,36 @@ TEST(ShownPath, HomeControlBytesUtf8AndLength) {
 }
 
 }  // namespace
+
+namespace veldorintest {
+namespace {
+
+// A damaged end would be dropped by the next change of the phone book: the menu offers to
+// set it aside, at its start and after a program that left one; the fragment is saved in a
+// file of its own, never deleted, and the records are whole again.
+TEST_F(VeldorinTest, ADamagedEndIsSetAsideWhenTheUserAgrees) {
+  records::WritePhoneBook({"Abbott", "Baker"});
+  const std::string whole = support::ReadFile(std::string(phonefile::DataFileName));
+  support::WriteFile(std::string(phonefile::DataFileName), whole + "fragment");
+  ScreenAfter({});
+  EXPECT_EQ(TextAt(13, 4, "VELDOR{}.DAT ends in 8 bytes that are no"), "VELDOR{}.DAT ends in 8 bytes that are no");
+
+  Restart();
+  RunMenu({'n', Esc});
+  EXPECT_EQ(support::ReadFile(std::string(phonefile::DataFileName)), whole + "fragment") << "declined: untouched";
+
+  Restart();
+  RunMenu({'y', 'x', Esc});
+  EXPECT_EQ(support::ReadFile(std::string(phonefile::DataFileName)), whole);
+  EXPECT_EQ(support::ReadFile("FRAGMENT.001"), "fragment");
+  EXPECT_EQ(records::IndexLines(), records::IndexFor({"Abbott", "Baker"}));
+  EXPECT_EQ(Value(RecordsRow), Padded("2 records", 62));
+
+  StandIn("recedit", "printf again >> 'VELDOR{}.DAT'");
+  RunMenu({'i', 'y', 'x', Esc});
+  EXPECT_EQ(support::ReadFile("FRAGMENT.002"), "again");
+  EXPECT_EQ(support::ReadFile("FRAGMENT.001"), "fragment");
+}
+
+}  // namespace
+}  // namespace veldorintest

@@ -1,9 +1,13 @@
 #include "veldorin/menu.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/damagedend.h"
+#include "common/phonefile.h"
 #include "common/screen.h"
 #include "common/scrutil.h"
 #include "common/windows.h"
@@ -154,6 +158,25 @@ void ShowHelp() {
   windows::FreeScreen(HelpSlot);
 }
 
+// Every change of a phone book whose data file has a damaged end would drop the fragment, so
+// the menu offers to set it aside first, in a file of its own.
+void OfferToSetDamagedEndAside() {
+  const std::int64_t bytes = damagedend::FragmentBytes();
+  if (bytes == 0) return;
+  const std::vector<std::string> note = {
+      std::string(phonefile::DataFileName) + " ends in " + std::to_string(bytes) + " bytes that are no",
+      "whole record. They can be saved in a file of their own",
+      "beside the phone book, and its records used again."};
+  if (!notices::Ask(note, "Set the damaged end aside?")) return;
+  const damagedend::Outcome outcome = damagedend::SetFragmentAside();
+  ShowRecordCount();
+  if (outcome.done) {
+    notices::ShowReport({"The damaged end was saved as " + outcome.savedAs + ",", "and the phone book is whole again."});
+  } else {
+    notices::ShowReport({"The damaged end could not be set aside:", status::Printable(outcome.failure)});
+  }
+}
+
 void StartProgram(const Item& item, const Settings& settings) {
   const auto program = places::FindProgram(item.program, settings.programDirectories);
   if (!program) {
@@ -165,6 +188,7 @@ void StartProgram(const Item& item, const Settings& settings) {
   ShowRecordCount();
   const std::vector<std::string> explanation = children::Explain(item.text, outcome, item.exitOneMeaning);
   if (!explanation.empty()) notices::ShowReport(explanation);
+  OfferToSetDamagedEndAside();
 }
 
 // False when the user leaves.
@@ -212,6 +236,7 @@ void RunMenu(const Settings& settings) {
   // The terminal first: without one nothing is written.
   platform::Screen::Get().Show();
   colourscreen::PrepareColourFile();
+  OfferToSetDamagedEndAside();
   for (;;) {
     ShowCurrent(current);
     const int key = scrutil::ReadKeyFolded();
