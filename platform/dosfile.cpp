@@ -28,7 +28,9 @@ constexpr std::size_t TextBufferSize = 64 * 1024;
 constexpr std::size_t MostAheadRecords = 256;
 
 // True when a test made this operation fail; errno is then set as a disk failure.
-bool InjectedFailure() { return fileseam::FailureInjected(); }
+bool InjectedFailure(std::string_view operation, std::string_view name) {
+  return fileseam::FailureInjected(operation, name);
+}
 
 ssize_t ReadRetrying(int fd, char* bytes, std::size_t count) {
   return fdio::RetryingInterrupted([&] { return ::read(fd, bytes, count); });
@@ -95,7 +97,7 @@ bool RecordFile::OpenWith(int flags) {
   if (IsOpen()) ::close(fd_);
   fd_ = -1;
   ForgetReadAhead();
-  if (InjectedFailure()) {
+  if (InjectedFailure("Open", name_)) {
     lastError_ = errno;
     return false;
   }
@@ -205,7 +207,7 @@ void RecordFile::Close() {
 
 void RecordFile::BeginOperation(std::string_view operation, int diskErrorNumber) const {
   if (!IsOpen()) FailNotOpen(operation, name_);
-  if (InjectedFailure()) Fail(operation, diskErrorNumber);
+  if (InjectedFailure(operation, name_)) Fail(operation, diskErrorNumber);
 }
 
 void RecordFile::Fail(std::string_view operation, int diskErrorNumber) const {
@@ -256,7 +258,7 @@ TextFile::~TextFile() { Release(); }
 
 bool TextFile::OpenRead() {
   Release();
-  if (InjectedFailure()) {
+  if (InjectedFailure("Open", name_)) {
     lastError_ = errno;
     return false;
   }
@@ -331,7 +333,7 @@ void TextFile::Close() {
 
 void TextFile::BeginOperation(std::string_view operation, bool usable, int diskErrorNumber) const {
   if (!usable) FailNotOpen(operation, name_);
-  if (InjectedFailure()) Fail(operation, diskErrorNumber);
+  if (InjectedFailure(operation, name_)) Fail(operation, diskErrorNumber);
 }
 
 void TextFile::Fail(std::string_view operation, int diskErrorNumber) const {
@@ -442,7 +444,7 @@ FileView::~FileView() { Release(); }
 
 bool FileView::Open() {
   Release();
-  if (InjectedFailure()) {
+  if (InjectedFailure("Open", name_)) {
     lastError_ = errno;
     return false;
   }
@@ -480,7 +482,7 @@ void FileView::Release() {
 // ---- Directory entries ----
 
 bool Exists(std::string_view name) {
-  if (InjectedFailure()) Fail("Exists", name, runtime::ReadFailed);
+  if (InjectedFailure("Exists", name)) Fail("Exists", name, runtime::ReadFailed);
   const std::string path(name);
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0) return !S_ISDIR(status.st_mode);
@@ -489,7 +491,7 @@ bool Exists(std::string_view name) {
 }
 
 void Erase(std::string_view name) {
-  if (InjectedFailure()) Fail("Erase", name, runtime::WriteFailed);
+  if (InjectedFailure("Erase", name)) Fail("Erase", name, runtime::WriteFailed);
   const std::string path(name);
   if (::unlink(path.c_str()) != 0) Fail("Erase", name, runtime::WriteFailed);
   filereplace::ForgetUnfinished(name);

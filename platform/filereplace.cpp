@@ -72,7 +72,7 @@ int CreateUnique(const std::string& target, const Permissions& permissions, std:
 
 // A rename is durable only once the folder that holds both names is.
 bool SyncFolderOf(const std::string& path) {
-  if (fileseam::FailureInjected()) return false;
+  if (fileseam::FailureInjected("SyncFolder", path)) return false;
   const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool synced = ::fsync(fd) == 0;
@@ -98,14 +98,14 @@ Permissions PermissionsOf(std::string_view name) {
 }
 
 int CreateNew(std::string_view name, const Permissions& permissions, int flags) {
-  if (fileseam::FailureInjected()) return -1;
+  if (fileseam::FailureInjected("Create", name)) return -1;
   const std::string path(name);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
   return OpenExclusive(path, permissions, flags);
 }
 
 int CreateExclusive(std::string_view name, const Permissions& permissions, int flags) {
-  if (fileseam::FailureInjected()) return -1;
+  if (fileseam::FailureInjected("Create", name)) return -1;
   return OpenExclusive(std::string(name), permissions, flags);
 }
 
@@ -119,7 +119,7 @@ void RemoveUnfinished() {
 }
 
 Outcome PutInPlace(std::string_view scratch, std::string_view target) {
-  if (fileseam::FailureInjected()) return Outcome::Failed;
+  if (fileseam::FailureInjected("Rename", scratch)) return Outcome::Failed;
   const std::string from(scratch);
   const std::string to(target);
   if (std::rename(from.c_str(), to.c_str()) != 0) return Outcome::Failed;
@@ -138,18 +138,18 @@ bool Replacement::Open() {
   const Permissions permissions = PermissionsOf(target_);
   if (!scratch_.empty()) {
     fd_ = CreateNew(scratch_, permissions, O_WRONLY);
-  } else if (!fileseam::FailureInjected()) {
+  } else if (!fileseam::FailureInjected("Create", target_)) {
     fd_ = CreateUnique(target_, permissions, scratch_);
   }
   return fd_ >= 0;
 }
 
 bool Replacement::Write(std::string_view bytes) {
-  return !fileseam::FailureInjected() && fdio::WriteAll(fd_, bytes);
+  return !fileseam::FailureInjected("Write", scratch_) && fdio::WriteAll(fd_, bytes);
 }
 
 Outcome Replacement::Finish() {
-  const bool synced = !fileseam::FailureInjected() && ::fsync(fd_) == 0;
+  const bool synced = !fileseam::FailureInjected("Commit", scratch_) && ::fsync(fd_) == 0;
   const int error = errno;
   const bool closed = fdio::CloseDescriptor(std::exchange(fd_, -1));
   if (!synced || !closed) {

@@ -14,8 +14,8 @@ void SetFailureCheck(FailureCheck check) { failureCheck = check; }
 
 void SetInterruptCheck(InterruptCheck check) { interruptCheck = check; }
 
-bool FailureInjected() {
-  if (failureCheck == nullptr || !failureCheck()) return false;
+bool FailureInjected(std::string_view operation, std::string_view file) {
+  if (failureCheck == nullptr || !failureCheck(operation, file)) return false;
   errno = EIO;
   return true;
 }

@@ -1,7 +1,8 @@
 // Where tests reach into the file operations.
 //
-// Failures: before each operation on a file the installed check is asked, and when it
-// answers true the operation fails as the disk had failed (EIO).
+// Failures: before each operation on a file the installed check is asked, with the
+// operation's name and the file's, and when it answers true the operation fails as the disk
+// had failed (EIO). So a test can also see which operations a piece of work makes, in order.
 //
 // Signals: before each read or write system call on a file, and after each close, the
 // installed check is asked, and when it answers true the call reports EINTR, as a signal
@@ -9,9 +10,11 @@
 // Linux does.
 #pragma once
 
+#include <string_view>
+
 namespace fileseam {
 
-using FailureCheck = bool (*)();
+using FailureCheck = bool (*)(std::string_view operation, std::string_view file);
 using InterruptCheck = bool (*)();
 
 // nullptr: no operation is made to fail.
@@ -21,7 +24,7 @@ void SetInterruptCheck(InterruptCheck check);
 
 // Asked by the file modules before each operation: true when a test made it fail, with errno
 // then set as a disk failure (EIO).
-bool FailureInjected();
+bool FailureInjected(std::string_view operation, std::string_view file);
 // Asked before each read or write system call and after each close: true when a test made a
 // signal interrupt it, with errno then EINTR.
 bool InterruptInjected();

@@ -40,7 +40,7 @@ FolderLock::~FolderLock() { Unlock(); }
 bool FolderLock::TryLock() {
   Unlock();
   lastError_ = 0;
-  if (fileseam::FailureInjected()) runtime::RunTimeError(runtime::ReadFailed, "Lock", fileName_);
+  if (fileseam::FailureInjected("Lock", fileName_)) runtime::RunTimeError(runtime::ReadFailed, "Lock", fileName_);
   const int fd = OpenLockFile(fileName_);
   struct stat folder {};
   if (fd < 0 || ::stat(".", &folder) != 0) {

@@ -6,11 +6,24 @@ namespace filefaults {
 namespace {
 
 int operationsUntilFailure = 0;
+bool fired = false;
+bool recording = false;
+std::vector<std::string> recorded;
 bool interruptNext = false;
 
 bool CountDownToFailure() {
-  if (operationsUntilFailure == 0) return false;
-  return --operationsUntilFailure == 0;
+  if (operationsUntilFailure == 0 || --operationsUntilFailure != 0) return false;
+  fired = true;
+  return true;
+}
+
+bool OnFileOperation(std::string_view operation, std::string_view file) {
+  if (recording) recorded.push_back(std::string(operation) + " " + std::string(file));
+  return CountDownToFailure();
+}
+
+void InstallCheck() {
+  fileseam::SetFailureCheck(operationsUntilFailure == 0 && !recording ? nullptr : OnFileOperation);
 }
 
 bool AlternateInterrupts() {
@@ -22,7 +35,22 @@ bool AlternateInterrupts() {
 
 void FailOperation(int n) {
   operationsUntilFailure = n;
-  fileseam::SetFailureCheck(n == 0 ? nullptr : CountDownToFailure);
+  fired = false;
+  InstallCheck();
+}
+
+bool FailureFired() { return fired; }
+
+void RecordOperations() {
+  recorded.clear();
+  recording = true;
+  InstallCheck();
+}
+
+std::vector<std::string> StopRecording() {
+  recording = false;
+  InstallCheck();
+  return std::move(recorded);
 }
 
 void InterruptEveryOtherCall(bool on) {

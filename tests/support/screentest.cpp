@@ -70,10 +70,8 @@ void ScreenTest::SetUp() {
 
 bool ScreenTest::FailEachFileOperation(const std::function<int()>& run, const std::function<void()>& prepare,
                                        const std::function<bool(int exitCode)>& checkRun) {
-  constexpr int ThroughInARow = 10;
-  constexpr int MostOperations = 1000;
-  int through = 0;
-  for (int n = 1; n <= MostOperations && through < ThroughInARow; ++n) {
+  constexpr int MostOperations = 5000;
+  for (int n = 1; n <= MostOperations; ++n) {
     SCOPED_TRACE("failing file operation " + std::to_string(n));
     Restart();
     prepare();
@@ -85,10 +83,14 @@ bool ScreenTest::FailEachFileOperation(const std::function<int()>& run, const st
     } catch (const headless::OutOfKeys&) {
     }
     ::testing::internal::GetCapturedStdout();
+    const bool fired = filefaults::FailureFired();
     filefaults::FailOperation(0);
-    through = checkRun(exitCode) ? through + 1 : 0;
+    const bool through = checkRun(exitCode);
+    // The first run past the last operation met no fault: it is the clean run, which must
+    // get through, and there must have been faults before it.
+    if (!fired) return through && n > 1;
   }
-  return through == ThroughInARow;
+  return false;
 }
 
 namespace {
@@ -101,7 +103,7 @@ struct WorkWatch {
 };
 WorkWatch watch{};
 
-bool NoteWorkBegan() {
+bool NoteWorkBegan(std::string_view /*operation*/, std::string_view /*file*/) {
   if (watch.shown < 0 && video::CharAt(watch.x, watch.y) == static_cast<std::uint8_t>(watch.ch)) {
     watch.shown = static_cast<int>(watch.display->ShownScreens().size());
   }

@@ -42,9 +42,10 @@ class ScreenTest : public ::testing::Test {
   // Runs a program once for each file operation it makes, with that operation failing:
   // before each run `prepare` writes the files and keys, after it `checkRun` looks at the
   // files and says whether the run got through (the exit code is -1 when the run wanted
-  // more keys than it was given). Past the last operation every run gets through (an
-  // injected failure of a tested open may let one through earlier), so ten in a row end the
-  // loop; false when that never happens. What a run prints is swallowed.
+  // more keys than it was given). The loop ends with the first run that makes fewer
+  // operations than the one made to fail: that run met no fault, and true comes back only
+  // when it got through and every run before it met its fault. A writer that bypasses the
+  // file module's seam fails this. What a run prints is swallowed.
   bool FailEachFileOperation(const std::function<int()>& run, const std::function<void()>& prepare,
                              const std::function<bool(int exitCode)>& checkRun);
 
