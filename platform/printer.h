@@ -61,7 +61,8 @@ std::uint8_t Status();
 // Starts a document; the bytes printed until EndDocument form one job.
 void BeginDocument(std::string_view title);
 // The page's own bytes (line ends, form feeds, underlining); buffered: the bytes reach the
-// printer in large pieces, and at EndDocument. Code page 437 goes to a text printer as UTF-8.
+// printer in large pieces, and at EndDocument. Code page 437 goes to a text printer as UTF-8,
+// and line ends after a form feed only once the next page prints something.
 void Print(std::string_view bytes);
 // Text from a data file: as Print, but for a text printer without its control bytes, so a
 // stray byte in a record cannot move the page.

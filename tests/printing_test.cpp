@@ -171,7 +171,8 @@ TEST_F(PrintingTest, ATextPrinterGetsUtf8WithoutTheRecordsControlBytes) {
   printer->TakeText();
   EXPECT_EQ(PrintList(), 0);
   EXPECT_EQ(printer->Printed(),
-            Page1 + "Caf\u00E9 \u00A2\u00A3\u00A5\r\ntabbell[2Jbackspace\r\nfeedend\r\n" + End);
+            Page1 + "Caf\u00E9 \u00A2\u00A3\u00A5\r\ntabbell[2Jbackspace\r\nfeedend\r\n\f")
+      << "the line end after the last form feed would cost a text filter an empty sheet";
 }
 
 TEST_F(PrintingTest, ARawPrinterGetsTheBytesUnchanged) {
