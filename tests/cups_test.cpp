@@ -1,7 +1,12 @@
 // Printing through a real CUPS scheduler of the test's own: a raw queue gets the listing as
 // one raw job, byte for byte; a queue with a driver gets it as text/plain and prints the PDF
 // CUPS's text filter makes of it; the waiting boxes follow the queue's real state.
+#include <cups/ipp.h>
+
+#include <csignal>
+
 #include "platform/dosfile.h"
+#include "platform/endrequest.h"
 #include "tests/support/filteredtext.h"
 #include "tests/support/command.h"
 #include "platform/printer/printers.h"
@@ -77,6 +82,42 @@ TEST_F(CupsTest, AQueueWithADriverGetsTextThatItsFilterLaysOut) {
   EXPECT_NE(text.find("Caf\u00E9 \u00A2\u00A3\u00A5 tabbell[0m"), std::string::npos);
   EXPECT_EQ(text.find("_"), std::string::npos) << "the heading is underlined, not followed by underscores";
   EXPECT_EQ(text.find("\b"), std::string::npos);
+}
+
+// The queue's printer, with Ctrl-C pressed while the second piece of the list is on its way.
+class InterruptedWhileSending final : public platform::Printer {
+ public:
+  explicit InterruptedWhileSending(std::unique_ptr<platform::Printer> queue) : queue_(std::move(queue)) {}
+  std::string Name() const override { return queue_->Name(); }
+  std::uint8_t Status() override { return queue_->Status(); }
+  bool BeginDocument(std::string_view title) override { return queue_->BeginDocument(title); }
+  bool TakesText() const override { return queue_->TakesText(); }
+  bool Write(std::string_view bytes) override {
+    if (++writes_ == 2) endrequest::Note(SIGINT);
+    return queue_->Write(bytes);
+  }
+  bool EndDocument() override { return queue_->EndDocument(); }
+  void Release() override { queue_->Release(); }
+
+ private:
+  std::unique_ptr<platform::Printer> queue_;
+  int writes_ = 0;
+};
+
+TEST_F(CupsTest, CtrlCWhileAJobIsSentCancelsTheJob) {
+  ASSERT_TRUE(cups.Running());
+  for (const char* queue : {support::PrivateCups::Queue, support::PrivateCups::PdfQueue}) {
+    support::WriteFile(ListFile, sorttest::NumberedLines(1, 20000));
+    platform::Printers::Install(
+        std::make_unique<InterruptedWhileSending>(printers::MakePrinter(("cups:" + std::string(queue)).c_str())));
+    EXPECT_EQ(support::RunAction([] { recsort::PrintListFile(ListFile); }), 130) << queue;
+    endrequest::Clear();
+    EXPECT_EQ(cups.Printed(queue), "") << queue;
+    const std::vector<support::PrivateCups::Job> jobs = cups.Jobs(queue);
+    ASSERT_EQ(jobs.size(), 1u) << queue;
+    EXPECT_EQ(jobs[0].state, IPP_JSTATE_CANCELED) << queue;
+    EXPECT_TRUE(dosfile::Exists(ListFile));
+  }
 }
 
 TEST_F(CupsTest, TheBoxesFollowTheQueueState) {
