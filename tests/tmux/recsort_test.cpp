@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/privatecups.h"
 #include "tests/tmux/phonebook_files.h"
 #include "tests/tmux/tmux_session.h"
 
@@ -145,6 +146,27 @@ TEST_F(RecsortInTmux, AStalledPrintEndsAtOnceOnCtrlCOrTermination) {
     EXPECT_TRUE(std::filesystem::exists(directory_ / "BYFIRST.SRT")) << "the list stays for another try";
     std::filesystem::remove(directory_ / "BYFIRST.SRT");
   }
+}
+
+TEST_F(RecsortInTmux, CtrlCAtAPausedQueueEndsAtOnceAndLeavesNoJob) {
+  support::PrivateCups cups;
+  ASSERT_TRUE(cups.Running());
+  cups.Pause();
+  tmux::SessionOptions options = Options("cups:" + std::string(support::PrivateCups::Queue));
+  options.environment["CUPS_SERVER"] = cups.Socket().string();
+  tmux::TmuxSession session(std::string(BIN_DIR) + "/recsort %S", options);
+  ASSERT_TRUE(session.WaitForText("Sort Menu"));
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitForText("Sorting completed."));
+  session.SendText("x");
+  ASSERT_TRUE(session.WaitForText("Print sorted file?"));
+  session.SendText("y");
+  ASSERT_TRUE(session.WaitForText("Off Line"));
+  session.SendKeys({"C-c"});
+  ASSERT_TRUE(session.WaitForExit(std::chrono::seconds(3)));
+  EXPECT_EQ(session.ExitCode(), 130);
+  EXPECT_TRUE(session.TerminalModesRestored());
+  EXPECT_TRUE(cups.Jobs().empty());
 }
 
 }  // namespace
