@@ -84,16 +84,20 @@ TEST_F(CupsTest, AQueueWithADriverGetsTextThatItsFilterLaysOut) {
   EXPECT_EQ(text.find("\b"), std::string::npos);
 }
 
-// The queue's printer, with Ctrl-C pressed while the second piece of the list is on its way.
-class InterruptedWhileSending final : public platform::Printer {
+// The queue's printer, with something going wrong while the second piece of the list is on
+// its way: Ctrl-C is pressed, or the connection fails.
+enum class Fault { CtrlC, WriteFails };
+
+class FaultWhileSending final : public platform::Printer {
  public:
-  explicit InterruptedWhileSending(std::unique_ptr<platform::Printer> queue) : queue_(std::move(queue)) {}
+  FaultWhileSending(std::unique_ptr<platform::Printer> queue, Fault fault) : queue_(std::move(queue)), fault_(fault) {}
   std::string Name() const override { return queue_->Name(); }
   std::uint8_t Status() override { return queue_->Status(); }
   bool BeginDocument(std::string_view title) override { return queue_->BeginDocument(title); }
   bool TakesText() const override { return queue_->TakesText(); }
   bool Write(std::string_view bytes) override {
-    if (++writes_ == 2) endrequest::Note(SIGINT);
+    if (++writes_ == 2 && fault_ == Fault::WriteFails) return false;
+    if (writes_ == 2) endrequest::Note(SIGINT);
     return queue_->Write(bytes);
   }
   bool EndDocument() override { return queue_->EndDocument(); }
@@ -101,21 +105,35 @@ class InterruptedWhileSending final : public platform::Printer {
 
  private:
   std::unique_ptr<platform::Printer> queue_;
+  Fault fault_;
   int writes_ = 0;
 };
 
-TEST_F(CupsTest, CtrlCWhileAJobIsSentCancelsTheJob) {
+// A job not sent whole is cancelled, never handed over to print half a list.
+TEST_F(CupsTest, AJobCutShortByCtrlCOrAFailureIsCancelled) {
   ASSERT_TRUE(cups.Running());
-  for (const char* queue : {support::PrivateCups::Queue, support::PrivateCups::PdfQueue}) {
+  struct Case {
+    const char* queue;
+    Fault fault;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {support::PrivateCups::Queue, Fault::CtrlC, 130},
+      {support::PrivateCups::PdfQueue, Fault::CtrlC, 130},
+      {support::PrivateCups::Queue, Fault::WriteFails, 160},
+  };
+  for (const Case& c : cases) {
+    const std::string queue = c.queue;
     support::WriteFile(ListFile, sorttest::NumberedLines(1, 20000));
-    platform::Printers::Install(
-        std::make_unique<InterruptedWhileSending>(printers::MakePrinter(("cups:" + std::string(queue)).c_str())));
-    EXPECT_EQ(support::RunAction([] { recsort::PrintListFile(ListFile); }), 130) << queue;
+    platform::Printers::Install(std::make_unique<FaultWhileSending>(printers::MakePrinter(("cups:" + queue).c_str()), c.fault));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(support::RunAction([] { recsort::PrintListFile(ListFile); }), c.exitCode) << queue;
+    ::testing::internal::GetCapturedStdout();
     endrequest::Clear();
-    EXPECT_EQ(cups.Printed(queue), "") << queue;
-    const std::vector<support::PrivateCups::Job> jobs = cups.Jobs(queue);
-    ASSERT_EQ(jobs.size(), 1u) << queue;
-    EXPECT_EQ(jobs[0].state, IPP_JSTATE_CANCELED) << queue;
+    EXPECT_EQ(cups.Printed(c.queue).size(), 0u) << queue;
+    const std::vector<support::PrivateCups::Job> jobs = cups.Jobs(c.queue);
+    ASSERT_FALSE(jobs.empty()) << queue;
+    for (const support::PrivateCups::Job& job : jobs) EXPECT_EQ(job.state, IPP_JSTATE_CANCELED) << queue;
     EXPECT_TRUE(dosfile::Exists(ListFile));
   }
 }
