@@ -7,6 +7,7 @@
 #include "common/windows.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/endrequest.h"
 #include "platform/keyboard.h"
 #include "platform/runtime.h"
 #include "platform/terminal/terminal.h"
@@ -69,7 +70,9 @@ void InstallTerminalAndClock() {
 int Main(const Program& program, int argc, char** argv) {
   InstallTerminalAndClock();
   const std::vector<std::string> parameters(argv + 1, argv + argc);
-  return runtime::RunProgram([&] { RunFrame(program, parameters); });
+  const int exitCode = runtime::RunProgram([&] { RunFrame(program, parameters); });
+  endrequest::EndIfPending();
+  return exitCode;
 }
 
 }  // namespace launch

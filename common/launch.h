@@ -34,7 +34,8 @@ void RunFrame(const Program& program, const std::vector<std::string>& parameters
 void InstallTerminalAndClock();
 
 // The program's entry point: installs the terminal and the system clock, runs the frame
-// inside the run time and returns the exit code.
+// inside the run time and returns the exit code; an end request received meanwhile ends the
+// process as its signal instead, once the terminal has been given back.
 int Main(const Program& program, int argc, char** argv);
 
 }  // namespace launch

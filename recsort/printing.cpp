@@ -55,7 +55,7 @@ std::string DateLine() {
 }
 
 void PrintLine(const std::string& line) {
-  printer::Print(std::string_view(line).substr(0, LongestLine));
+  printer::PrintData(std::string_view(line).substr(0, LongestLine));
   printer::Print(LineEnd);
 }
 

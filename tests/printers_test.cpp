@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/lp.h>
 
+#include "platform/printer/cupsprinter.h"
 #include "platform/printer/lpstatus.h"
 #include "platform/printer/printers.h"
 #include "tests/support/screentest.h"
@@ -42,6 +43,24 @@ TEST_F(PrintersTest, QueueStateGivesTheStatusByte) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(printers::StatusOfQueue(c.state), c.status) << (c.state ? c.state->reasons.front() : "no answer");
+  }
+}
+
+// What a queue reports of itself decides whether the list goes as text or as raw bytes.
+TEST_F(PrintersTest, OnlyAQueueThatLaysTextOutGetsText) {
+  struct Case {
+    std::optional<printers::QueueKind> kind;
+    bool text;
+  };
+  const Case cases[] = {
+      {printers::QueueKind{"Generic PDF Printer", true}, true},
+      {printers::QueueKind{"HP LaserJet 4 Plus, driverless, cups-filters 1.28.17", true}, true},
+      {printers::QueueKind{"Local Raw Printer", true}, false},  // no filters: the device gets the bytes
+      {printers::QueueKind{"Some Printer", false}, false},      // no text filter installed
+      {std::nullopt, false},                                    // no answer
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(printers::SendsText(c.kind), c.text) << (c.kind ? c.kind->makeAndModel : "no answer");
   }
 }
 
@@ -100,7 +119,7 @@ TEST_F(PrintersTest, ADevicePrinterReadsItsStatusFromTheDevice) {
 }
 
 TEST_F(PrintersTest, ASettingThatNamesNoPrinterIsNeverReady) {
-  for (const char* setting : {"", "lp0", "file:", "device:", "cups", "lpr -P office", "|cat > x", "FILE:x"}) {
+  for (const char* setting : {"lp0", "file:", "device:", "pdf:", "cups", "lpr -P office", "|cat > x", "FILE:x"}) {
     const auto printer = printers::MakePrinter(setting);
     EXPECT_EQ(printer->Status(), status::OffLine) << setting;
     EXPECT_FALSE(printer->BeginDocument("LIST")) << setting;

@@ -1,6 +1,9 @@
 // Printing a list: the waiting boxes while the printer is not ready, the pages, and the
 // heading's bytes.
+#include <csignal>
+
 #include "platform/dosfile.h"
+#include "platform/endrequest.h"
 #include "recsort/actions.h"
 #include "tests/support/sortfixture.h"
 
@@ -157,6 +160,46 @@ TEST_F(PrintingTest, APrinterThatFailsWhilePrintingEndsWithTheRunTimeError) {
   EXPECT_EQ(PrintList(), 160);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Runtime error 160 at Write test printer\n");
   EXPECT_TRUE(dosfile::Exists(ListFile)) << "the list stays for another try";
+  EXPECT_EQ(printer->Documents(), 0) << "a failed print is not handed over";
+  EXPECT_EQ(printer->Cancelled(), 1);
+}
+
+// A printer that lays the text out itself gets UTF-8 and the page's own controls only: the
+// heading's underlining stays, a stray control byte of a record goes.
+TEST_F(PrintingTest, ATextPrinterGetsUtf8WithoutTheRecordsControlBytes) {
+  support::WriteFile(ListFile, "Caf\x82 \x9B\x9C\x9D\r\ntab\tbell\a\x1B[2Jback\bspace\x7F\r\nfeed\fend\r\n");
+  printer->TakeText();
+  EXPECT_EQ(PrintList(), 0);
+  EXPECT_EQ(printer->Printed(),
+            Page1 + "Caf\u00E9 \u00A2\u00A3\u00A5\r\ntabbell[2Jbackspace\r\nfeedend\r\n\f")
+      << "the line end after the last form feed would cost a text filter an empty sheet";
+}
+
+TEST_F(PrintingTest, ARawPrinterGetsTheBytesUnchanged) {
+  const std::string lines = "Caf\x82 \x9B\x9C\x9D\r\ntab\tbell\a\r\n";
+  support::WriteFile(ListFile, lines);
+  EXPECT_EQ(PrintList(), 0);
+  EXPECT_EQ(printer->Printed(), Page1 + lines + End);
+}
+
+// Ctrl-C while the printer takes nothing: the printer gives up its wait, the document is
+// cancelled and the program ends as interrupted, never with exit code 0.
+TEST_F(PrintingTest, AnEndRequestWhilePrintingCancelsTheDocument) {
+  struct Case {
+    int signal;
+    int exitCode;
+  };
+  for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
+    Restart();
+    support::WriteFile(ListFile, NumberedLines(1, 20000));
+    printer->FailAfter(1000);
+    endrequest::Note(c.signal);
+    EXPECT_EQ(PrintList(), c.exitCode);
+    endrequest::Clear();
+    EXPECT_EQ(printer->Documents(), 0);
+    EXPECT_EQ(printer->Cancelled(), 1);
+    EXPECT_TRUE(dosfile::Exists(ListFile));
+  }
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "platform/printer/fdprinter.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
+#include "platform/endrequest.h"
 #include "platform/printer/lpstatus.h"
 
 namespace printers {
@@ -13,6 +17,18 @@ namespace {
 namespace status = platform::printerstatus;
 
 enum class Kind { Device, File };
+
+// How often a printer that takes nothing is asked again, and the program looks whether it
+// was asked to end.
+constexpr int WaitTick = 200;  // milliseconds
+constexpr auto RetryPause = std::chrono::milliseconds(20);
+
+// Waits until fd takes bytes again or a tick has passed. A parallel port device answers
+// ready at once whatever its state, so a short pause keeps that wait from spinning.
+void WaitUntilWritable(int fd) {
+  pollfd wanted{fd, POLLOUT, 0};
+  if (::poll(&wanted, 1, WaitTick) > 0) std::this_thread::sleep_for(RetryPause);
+}
 
 class FdPrinter final : public platform::Printer {
  public:
@@ -30,13 +46,22 @@ class FdPrinter final : public platform::Printer {
 
   bool BeginDocument(std::string_view) override { return TryOpen(); }
 
+  bool TakesText() const override { return false; }
+
+  // Without blocking, so a printer that never drains is given up when the program is asked
+  // to end; otherwise it is waited for as long as it takes.
   bool Write(std::string_view bytes) override {
     if (fd_ < 0) return false;
     while (!bytes.empty()) {
+      if (endrequest::Pending() != 0) return false;
       const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-      if (written < 0 && errno == EINTR) continue;  // a resize of the terminal, say
-      if (written <= 0) return false;
-      bytes.remove_prefix(static_cast<std::size_t>(written));
+      if (written > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+      } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        WaitUntilWritable(fd_);
+      } else if (written == 0 || errno != EINTR) {  // EINTR: a resize of the terminal, say
+        return false;
+      }
     }
     return true;
   }
@@ -50,19 +75,12 @@ class FdPrinter final : public platform::Printer {
 
  private:
   // Without waiting: a device that is not there, or a pipe nobody reads, must not hold up
-  // the start. Writes then wait for the printer as usual.
+  // the start. The channel stays non-blocking: Write does the waiting.
   bool TryOpen() {
     if (fd_ >= 0) return true;
     const int create = kind_ == Kind::File ? O_CREAT | O_APPEND : 0;
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | create, 0666);
-    if (fd < 0) return false;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-      ::close(fd);
-      return false;
-    }
-    fd_ = fd;
-    return true;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | create, 0666);
+    return fd_ >= 0;
   }
 
   Kind kind_;

@@ -4,6 +4,7 @@
 
 #include "platform/printer/cupsprinter.h"
 #include "platform/printer/fdprinter.h"
+#include "platform/printer/pdfprinter.h"
 
 namespace printers {
 namespace {
@@ -15,6 +16,7 @@ class NoPrinter final : public platform::Printer {
   std::string Name() const override { return setting_; }
   std::uint8_t Status() override { return platform::printerstatus::OffLine; }
   bool BeginDocument(std::string_view) override { return false; }
+  bool TakesText() const override { return false; }
   bool Write(std::string_view) override { return false; }
   bool EndDocument() override { return false; }
   void Release() override {}
@@ -32,10 +34,11 @@ std::optional<std::string> After(std::string_view setting, std::string_view pref
 }  // namespace
 
 std::unique_ptr<platform::Printer> MakePrinter(const char* setting) {
-  if (setting == nullptr) return MakeCupsPrinter("");
+  if (setting == nullptr || *setting == '\0') return MakeCupsPrinter("");
   if (const auto queue = After(setting, "cups:")) return MakeCupsPrinter(*queue);
   if (const auto path = After(setting, "device:")) return MakeDevicePrinter(*path);
   if (const auto path = After(setting, "file:")) return MakeFilePrinter(*path);
+  if (const auto path = After(setting, "pdf:")) return MakePdfPrinter(*path);
   return std::make_unique<NoPrinter>(setting);
 }
 

@@ -1,7 +1,9 @@
 // The printer back ends, chosen by the setting VELDOR_PRINTER:
-//   cups:QUEUE   the CUPS queue (unset: the default destination), one raw job per document
+//   cups:QUEUE   the CUPS queue (unset or empty: the default destination), one job per
+//                document: text/plain, or the bytes themselves for a raw queue
 //   device:PATH  a printer device such as /dev/lp0 or /dev/usb/lp0, written directly
 //   file:PATH    bytes appended to a file
+//   pdf:PATH     each document a PDF file, drawn as the printed pages
 // Any other value is a printer that is never ready: it is not run as a command, and no path
 // is opened that the value does not name.
 #pragma once
@@ -17,7 +19,7 @@
 
 namespace printers {
 
-// nullptr: the setting is not there.
+// nullptr or empty: the setting is not there.
 std::unique_ptr<platform::Printer> MakePrinter(const char* setting);
 // The printer of VELDOR_PRINTER, its channel open.
 std::unique_ptr<platform::Printer> MakeConfiguredPrinter();

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/endrequest.h"
+
 namespace terminal_restore {
 namespace {
 
@@ -19,7 +21,6 @@ constexpr std::array<int, 11> HandledSignals = {SIGSEGV, SIGABRT, SIGBUS,  SIGFP
 
 volatile std::sig_atomic_t armed = 0;
 volatile std::sig_atomic_t waitingForKey = 0;
-volatile std::sig_atomic_t pendingEnd = 0;
 volatile std::sig_atomic_t resumed = 0;
 int terminalFd = -1;
 termios savedModes{};
@@ -61,7 +62,7 @@ void OnCrash(int signal) { EndBy(signal); }
 
 void OnEndRequest(int signal) {
   if (waitingForKey) EndBy(signal);
-  pendingEnd = signal;
+  endrequest::Note(signal);
 }
 
 // Stops as any terminal program does: the terminal is given back meanwhile and its modes
@@ -118,7 +119,7 @@ void Arm(int fd, const termios& saved, const termios& program) {
   terminalFd = fd;
   savedModes = saved;
   programModes = program;
-  pendingEnd = 0;
+  endrequest::Clear();
   resumed = 0;
   InstallHandlers();
   if (!exitHandlerInstalled) exitHandlerInstalled = std::atexit(RestoreNow) == 0;
@@ -132,7 +133,7 @@ void SetUndoSequence(std::string_view bytes) {
 
 void BeginKeyWait() {
   waitingForKey = 1;
-  if (pendingEnd != 0) EndBy(pendingEnd);
+  if (endrequest::Pending() != 0) EndBy(endrequest::Pending());
 }
 
 void EndKeyWait() { waitingForKey = 0; }

@@ -20,9 +20,10 @@ void Arm(int fd, const termios& saved, const termios& program);
 // keypad); written before the modes are put back. Longer sequences are cut.
 void SetUndoSequence(std::string_view bytes);
 
-// An interrupt, quit, hang-up or termination that comes while the program works waits until
-// it next waits for a key, so that nothing is left half-written; one that comes while it
-// waits ends it at once. BeginKeyWait ends the program for a request that came meanwhile.
+// An interrupt, quit, hang-up or termination that comes while the program works is noted
+// (endrequest) and waits until it next waits for a key, so that nothing is left half-written;
+// one that comes while it waits ends it at once. BeginKeyWait ends the program for a request
+// that came meanwhile.
 void BeginKeyWait();
 void EndKeyWait();
 

@@ -3,20 +3,21 @@
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/command.h"
 
 namespace support {
 namespace {
@@ -36,15 +37,46 @@ out=${DEVICE_URI#testfile:}
 if [ $# -ge 6 ]; then cat "$6" >> "$out"; else cat >> "$out"; fi
 )";
 
+// A printer that takes PDF: the scheduler's filters turn text into PDF (texttopdf) for it.
+constexpr const char* PdfPrinterPpd = R"PPD(*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "PHONEPDF.PPD"
+*Manufacturer: "Phonebook"
+*Product: "(Test PDF printer)"
+*ModelName: "Phonebook test PDF printer"
+*ShortNickName: "Phonebook test PDF printer"
+*NickName: "Phonebook test PDF printer"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsFilter: "application/vnd.cups-pdf 0 -"
+*OpenUI *PageSize/Page Size: PickOne
+*DefaultPageSize: A4
+*PageSize A4/A4: ""
+*CloseUI: *PageSize
+*OpenUI *PageRegion/Page Region: PickOne
+*DefaultPageRegion: A4
+*PageRegion A4/A4: ""
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "18 36 577 806"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+)PPD";
+
 void WriteText(const std::filesystem::path& path, const std::string& text) { std::ofstream(path) << text; }
 
-pid_t Spawn(const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // The scheduler ends with the test process, however that ends.
@@ -60,12 +92,9 @@ pid_t StartScheduler(const std::filesystem::path& directory) {
   return pid;
 }
 
-// Runs a CUPS command against the private scheduler; true when it succeeded.
-bool Run(const std::vector<std::string>& arguments) {
-  const pid_t pid = Spawn(arguments);
-  int status = 0;
-  return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+// Runs a CUPS command against the private scheduler; true when it succeeded. What it says
+// (lpadmin's note that drivers are deprecated) is not shown.
+bool Run(const std::vector<std::string>& arguments) { return RunCommand(arguments).exitCode == 0; }
 
 template <typename Condition>
 bool WaitUntil(Condition condition) {
@@ -77,16 +106,16 @@ bool WaitUntil(Condition condition) {
   return true;
 }
 
-std::string QueueUri() {
+std::string QueueUri(const char* queue = PrivateCups::Queue) {
   std::array<char, HTTP_MAX_URI> uri{};
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri.data(), static_cast<int>(uri.size()), "ipp", nullptr, "localhost",
-                   ippPort(), "/printers/%s", PrivateCups::Queue);
+                   ippPort(), "/printers/%s", queue);
   return uri.data();
 }
 
-int ActiveJobs() {
+int ActiveJobs(const char* queue) {
   cups_job_t* jobs = nullptr;
-  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, PrivateCups::Queue, 0, CUPS_WHICHJOBS_ACTIVE);
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ACTIVE);
   cupsFreeJobs(count, jobs);
   return count;
 }
@@ -101,7 +130,6 @@ PrivateCups::PrivateCups() {
   }
   directory_ = pattern;
   socket_ = directory_ / "cups.sock";
-  output_ = directory_ / "printed";
   WriteConfiguration();
   pid_ = StartScheduler(directory_);
   setenv("CUPS_SERVER", socket_.c_str(), 1);
@@ -111,7 +139,9 @@ PrivateCups::PrivateCups() {
     Stop();
     return;
   }
-  EXPECT_TRUE(Run({"lpadmin", "-p", Queue, "-E", "-v", "testfile:" + output_.string()}));
+  EXPECT_TRUE(Run({"lpadmin", "-p", Queue, "-E", "-v", "testfile:" + Output(Queue).string()}));
+  EXPECT_TRUE(Run({"lpadmin", "-p", PdfQueue, "-E", "-v", "testfile:" + Output(PdfQueue).string(), "-P",
+                   (directory_ / "pdfprinter.ppd").string()}));
 }
 
 void PrivateCups::MakeDefault() { EXPECT_TRUE(Run({"lpadmin", "-d", Queue})); }
@@ -127,16 +157,26 @@ void PrivateCups::WriteConfiguration() {
   for (const char* sub : {"spool", "tmp", "cache", "state", "log", "bin/backend"}) {
     std::filesystem::create_directories(directory_ / sub);
   }
-  // The scheduler starts its children through the helper of the installed CUPS.
-  const std::filesystem::path helpers = std::filesystem::path(SystemServerBin) / "daemon";
-  std::filesystem::create_directory_symlink(helpers, directory_ / "bin/daemon");
+  // Filters run as an unprivileged user: they must reach the directory and write temporary
+  // files.
+  using std::filesystem::perms;
+  std::filesystem::permissions(directory_, perms::owner_all | perms::group_read | perms::group_exec |
+                                               perms::others_read | perms::others_exec);
+  std::filesystem::permissions(directory_ / "tmp", perms::all | perms::sticky_bit);
+  // The scheduler starts its children through the helper and the filters of the installed
+  // CUPS.
+  for (const char* installed : {"daemon", "filter"}) {
+    std::filesystem::create_directory_symlink(std::filesystem::path(SystemServerBin) / installed,
+                                              directory_ / "bin" / installed);
+  }
+  WriteText(directory_ / "pdfprinter.ppd", PdfPrinterPpd);
   const std::filesystem::path backend = directory_ / "bin/backend/testfile";
   WriteText(backend, Backend);
   // Owner only: a root scheduler runs such a backend as root, so it can write the output.
   std::filesystem::permissions(backend, std::filesystem::perms::owner_all);
   const std::string d = directory_.string();
   WriteText(directory_ / "cupsd.conf", "Listen " + socket_.string() +
-                                           "\nBrowsing No\nWebInterface No\nLogLevel warn\n"
+                                           "\nBrowsing No\nWebInterface No\nLogLevel warn\nPreserveJobFiles Yes\n"
                                            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                                            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n"
                                            "</Policy>\n");
@@ -169,10 +209,36 @@ void PrivateCups::Pause() { EXPECT_TRUE(Run({"cupsdisable", Queue})); }
 
 void PrivateCups::Resume() { EXPECT_TRUE(Run({"cupsenable", Queue})); }
 
-std::string PrivateCups::Printed() {
-  EXPECT_TRUE(WaitUntil([] { return ActiveJobs() == 0; })) << "a job was never printed";
-  std::ifstream in(output_, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+std::string PrivateCups::Printed(const char* queue) {
+  EXPECT_TRUE(WaitUntil([queue] { return ActiveJobs(queue) == 0; })) << "a job was never printed";
+  return ReadBytes(Output(queue));
+}
+
+std::vector<PrivateCups::Job> PrivateCups::Jobs(const char* queue) {
+  ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, QueueUri(queue).c_str());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+  static const char* const wanted[] = {"job-id", "job-state", "document-format"};
+  ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 3, nullptr, wanted);
+  ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  std::vector<Job> jobs;
+  for (ipp_attribute_t* attribute = ippFirstAttribute(response); attribute != nullptr;
+       attribute = ippNextAttribute(response)) {
+    const std::string name = ippGetName(attribute) != nullptr ? ippGetName(attribute) : "";
+    if (name == "job-id") {
+      jobs.push_back({ippGetInteger(attribute, 0), 0, "", ""});
+      std::array<char, 32> spooled{};
+      std::snprintf(spooled.data(), spooled.size(), "d%05d-001", jobs.back().id);
+      jobs.back().document = ReadBytes(directory_ / "spool" / spooled.data());
+    } else if (name == "job-state" && !jobs.empty()) {
+      jobs.back().state = ippGetInteger(attribute, 0);
+    } else if (name == "document-format" && !jobs.empty()) {
+      jobs.back().format = ippGetString(attribute, 0, nullptr);
+    }
+  }
+  ippDelete(response);
+  std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.id < b.id; });
+  return jobs;
 }
 
 void PrivateCups::Stop() {

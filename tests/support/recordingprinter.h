@@ -14,6 +14,8 @@ class RecordingPrinter final : public platform::Printer {
  public:
   // Status() answers these in turn, then keeps the last.
   void StatusesInTurn(const std::vector<std::uint8_t>& statuses) { statuses_.assign(statuses.begin(), statuses.end()); }
+  // The open document is text laid out by the printer (a filtered queue, a PDF).
+  void TakeText() { text_ = true; }
   // Write fails once this many more bytes have been taken.
   void FailAfter(std::size_t bytes) { failAfter_ = bytes; }
 
@@ -35,6 +37,7 @@ class RecordingPrinter final : public platform::Printer {
     open_ = true;
     return true;
   }
+  bool TakesText() const override { return text_; }
   bool Write(std::string_view bytes) override {
     if (bytes.size() > failAfter_) return false;
     failAfter_ -= bytes.size();
@@ -46,7 +49,12 @@ class RecordingPrinter final : public platform::Printer {
     open_ = false;
     return true;
   }
-  void Release() override { open_ = false; }
+  // A document still open is cancelled: what it printed is gone.
+  void Release() override {
+    if (open_) ++cancelled_;
+    open_ = false;
+  }
+  int Cancelled() const { return cancelled_; }
 
  private:
   std::deque<std::uint8_t> statuses_{platform::printerstatus::Ready};
@@ -55,7 +63,9 @@ class RecordingPrinter final : public platform::Printer {
   std::string title_;
   int statusReads_ = 0;
   int documents_ = 0;
+  int cancelled_ = 0;
   bool open_ = false;
+  bool text_ = false;
 };
 
 // Installs a fresh one; the back-end registry owns it.
