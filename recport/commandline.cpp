@@ -6,10 +6,12 @@ namespace recport {
 namespace {
 
 constexpr std::string_view DirOption = "--dir";
+constexpr std::string_view EncodingOption = "--encoding";
 
 std::optional<Command> CommandNamed(std::string_view name) {
   if (name == "export") return Command::Export;
   if (name == "import") return Command::Import;
+  if (name == "find") return Command::Find;
   if (name == "help" || name == "--help" || name == "-h") return Command::Help;
   return std::nullopt;
 }
@@ -30,19 +32,37 @@ std::string TakeOption(const std::vector<std::string>& arguments, std::size_t& i
   } else if (argument == DirOption) {
     if (i + 1 >= arguments.size()) return "--dir needs a directory";
     options.directory = arguments[++i];
+  } else if (argument == "--keep-doubles") {
+    options.keepDoubles = true;
+  } else if (argument.starts_with(std::string(EncodingOption) + "=")) {
+    options.encoding = argument.substr(EncodingOption.size() + 1);
+  } else if (argument == EncodingOption) {
+    if (i + 1 >= arguments.size()) return "--encoding needs the name of an encoding";
+    options.encoding = arguments[++i];
   } else {
     return "unknown option " + argument;
   }
   return "";
 }
 
-std::string CheckCombination(const Options& options, int formats) {
+// find prints one line per record unless --vcard or --csv asks for cards or rows.
+std::string CheckFind(Options& options, int formats) {
+  if (formats > 1) return "say --vcard or --csv, once";
+  if (options.dryRun || options.keepDoubles || !options.encoding.empty()) return "find takes --dir, --vcard or --csv";
+  if (options.files.size() != 1 || options.files.front().empty()) return "find needs one text to look for";
+  options.formatGiven = formats == 1;
+  return "";
+}
+
+std::string CheckCombination(Options& options, int formats) {
   if (options.command == Command::Help) return "";
+  if (options.command == Command::Find) return CheckFind(options, formats);
   if (formats != 1) return "say --vcard or --csv, once";
   if (options.directory.empty()) return "--dir needs a directory";
   if (options.command == Command::Export) {
     if (options.dryRun) return "--dry-run is for import";
     if (options.files.size() > 1) return "export writes one file";
+    if (options.keepDoubles || !options.encoding.empty()) return "--keep-doubles and --encoding are for import";
     return "";
   }
   if (options.files.empty()) return "import needs a file to read";
@@ -53,7 +73,7 @@ std::string CheckCombination(const Options& options, int formats) {
 }  // namespace
 
 std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return UsageError{"say export, import or --help"};
+  if (arguments.empty()) return UsageError{"say export, import, find or --help"};
   const std::optional<Command> command = CommandNamed(arguments.front());
   if (!command) return UsageError{"unknown command " + arguments.front()};
   Options options;

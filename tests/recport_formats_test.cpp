@@ -12,6 +12,7 @@ namespace {
 
 using recport::Contact;
 using recport::Field;
+using namespace std::string_literals;
 
 // ---- Code page 437 and UTF-8 ----
 
@@ -178,13 +179,16 @@ TEST(RecportVCard, FaultsAreNamedWithTheirLine) {
       {begin + "N:A;;;;\r\nEND:VCALENDAR\r\n", 4, "END:VCALENDAR inside the card that began on line 1"},
       {"BEGIN:VCALENDAR\r\n", 1, "BEGIN:VCALENDAR begins no vCard"},
       {begin + "N:A;;;;\r\n", 1, "the card that begins here has no END:VCARD"},
-      {"BEGIN:VCARD\r\nN:A;;;;\r\n" + end, 1, "the card that begins here has no VERSION"},
-      {"BEGIN:VCARD\r\nVERSION:2.1\r\nN;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;;;;\r\n" + end, 2,
-       "vCard 2.1 is not supported"},
-      {"BEGIN:VCARD\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;;;;\r\nVERSION:2.1\r\n" + end, 2,
-       "quoted-printable values (vCard 2.1) are not supported"},
       {begin + "NOTE;ENCODING=b:SGVsbG8=\r\n" + end, 3, "the encoded value of NOTE is not supported"},
       {"BEGIN:VCARD\r\nVERSION:5.0\r\n" + end, 2, "vCard version \"5.0\" is not supported"},
+      {"BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=NO-SUCH-SET:A;;;;\r\n" + end, 3,
+       "the value of N is not in its CHARSET NO-SUCH-SET"},
+      {begin + "N;ENCODING=QUOTED-PRINTABLE:M=FCller;;;;\r\n" + end, 3,
+       "the text is not UTF-8; it is most likely Windows-1252: name it with --encoding WINDOWS-1252"},
+      {begin + "FN:\x8E\x52\x93\x63\x20\x91\xBE\x98\x59\r\n" + end, 3,
+       "the text is not UTF-8; it is most likely Shift-JIS: name it with --encoding SHIFT_JIS"},
+      {"B\0E\0G\0I\0N\0:\0V\0C\0A\0R\0D\0"s, 1,
+       "the file looks like UTF-16LE without a byte order mark; name its encoding: --encoding UTF-16LE"},
       {begin + "N Smith\r\n" + end, 3, "this is no vCard property line"},
       {begin + "NOTE;TYPE=x\r\n" + end, 3, "the property NOTE has no \":\" before its value"},
       {begin + "LABEL;X=\"open:value\r\n" + end, 3, "a quoted parameter value is never closed"},
@@ -257,7 +261,7 @@ TEST(RecportVCard, CardsAsWritten) {
   recport::vcard::AppendCard(ContactWith({{Field::Company, "Acme"}}), text);
   EXPECT_EQ(text,
             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;John;;;\r\nFN:John Smith\r\nORG:Acme\\, Inc.\r\n"
-            "ADR:;;12 Main St;Springfield;IL;62701;\r\nTEL:(555) 123-4567;ext=12\r\nNOTE:first\\nsecond\r\n"
+            "ADR:;;12 Main St;Springfield;IL;62701;\r\nTEL;TYPE=VOICE:(555) 123-4567 ext. 12\r\nNOTE:first\\nsecond\r\n"
             "END:VCARD\r\n"
             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:Acme\r\nORG:Acme\r\nEND:VCARD\r\n");
 }
@@ -290,8 +294,8 @@ TEST(RecportCsv, QuotesCommasAndLineBreaksInValues) {
 TEST(RecportCsv, FaultsAreNamedWithTheirLine) {
   const std::string header = "First Name,Last Name\r\n";
   ExpectFaults(recport::csv::ReadRows, {
-      {"First Name,Email\r\n", 1, "column 2, \"Email\", is no phone book field; the columns are First Name, Last"},
-      {"Last Name,First Name,last_name\r\n", 1, "columns 1 and 3 both name Last Name"},
+      {"Email,Job Title\r\n", 1, "no column of the header (Email, Job Title) is one the phone book can hold; it knows"},
+      {"Last Name;First Name\r\na;b;c\r\n", 2, "3 values, but the header names 2 columns"},
       {header + "a,\"b\r\nc\"\r\nd,e,f\r\n", 4, "3 values, but the header names 2 columns"},
       {header + "a\r\n", 2, "1 values, but the header names 2 columns"},
       {header + "a,b\"c\r\n", 2, "a quote out of place"},
