@@ -199,6 +199,56 @@ TEST(RecportVCard, FaultsAreNamedWithTheirLine) {
   });
 }
 
+// vCard 2.1 as phones and Outlook write it, beside 3.0 and 4.0 cards in the same file.
+TEST(RecportVCard, ReadsVersion21AsPhonesWriteItAndMixedVersions) {
+  const recport::ReadResult read = recport::vcard::ReadCards(
+      "BEGIN:VCARD\r\r\nVERSION:2.1\r\r\n"
+      "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=\r\n=BCller;J=C3=BCrgen;;;\r\r\n"
+      "X-CUSTOM;ENCODING=QUOTED-PRINTABLE:=ZZ not \xFF even =\r\nUTF-8\r\n"
+      "TEL;PREF;WORK;FAX:+49 30 555 0000\r\n"
+      "TEL;PAGER:+49 30 555 0001\r\n"
+      "TEL;WORK;VOICE:+49 30 555 0002\r\n"
+      "TEL;CELL:+49 170 555 0003\r\n"
+      "ADR;CHARSET=ISO-8859-1;HOME:;;Hauptstra\xDF" "e 1;K\xF6ln;;50667;\r\n"
+      "PHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQ\r\n"
+      "ABAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDBcK\r\n"
+      "\r\n"
+      "END:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:M\xC3\r\n \xA9nard;;;;\r\nTEL;TYPE=work:555-0100 ext. 12\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nN:;;;;\r\nFN:Cher\r\nTEL;TYPE=text:555-0199\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nN:;;;;\r\nFN:Acme Widgets\r\nORG:Acme Widgets\r\nEND:VCARD\r\n");
+  ASSERT_FALSE(read.error) << read.error->message;
+  ASSERT_EQ(read.contacts.size(), 4u);
+  EXPECT_EQ(Values(read.contacts[0]), (std::vector<std::string>{"Jürgen", "Müller", "Hauptstraße 1", "Köln", "", "50667",
+                                                                "+49 30 555 0002", "", "", "", ""}))
+      << "a soft line break inside a character; the first voice number, never a fax or pager";
+  EXPECT_EQ(read.contacts[1][Field::LastName], "Ménard") << "folded between the bytes of a character";
+  EXPECT_EQ(read.contacts[1][Field::Telephone], "555-0100");
+  EXPECT_EQ(read.contacts[1][Field::Extension], "12");
+  EXPECT_EQ(read.contacts[2][Field::LastName], "Cher") << "an empty N gives way to FN";
+  EXPECT_EQ(read.contacts[2][Field::Telephone], "555-0199");
+  EXPECT_EQ(read.contacts[3][Field::LastName], "Acme Widgets") << "a company's name is kept whole";
+  EXPECT_EQ(read.contacts[3][Field::FirstName], "");
+  ASSERT_EQ(read.notices.size(), 1u);
+  EXPECT_EQ(read.notices[0].line, 22);
+  EXPECT_EQ(read.notices[0].message, "the card that begins here has no VERSION; it was read as vCard 3.0");
+}
+
+TEST(RecportVCard, ExtensionsWrittenInTheNumberAreTakenApart) {
+  const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> cases = {
+      {"555-0100 ext. 12", {"555-0100", "12"}}, {"555-0100 EXT 7", {"555-0100", "7"}},
+      {"555-0100 x12", {"555-0100", "12"}},     {"ext. 9", {"", "9"}},
+      {"1-800-MAX 12", {"1-800-MAX 12", ""}},   {"555 FAX", {"555 FAX", ""}},
+  };
+  for (const auto& [value, expected] : cases) {
+    const recport::ReadResult read =
+        recport::vcard::ReadCards("BEGIN:VCARD\r\nVERSION:3.0\r\nTEL:" + value + "\r\nEND:VCARD\r\n");
+    ASSERT_FALSE(read.error) << value;
+    EXPECT_EQ(read.contacts.at(0)[Field::Telephone], expected.first) << value;
+    EXPECT_EQ(read.contacts.at(0)[Field::Extension], expected.second) << value;
+  }
+}
+
 std::vector<Contact> AwkwardContacts() {
   return {
       Contact{},
@@ -289,6 +339,29 @@ TEST(RecportCsv, QuotesCommasAndLineBreaksInValues) {
   EXPECT_EQ(read.contacts[1][Field::FirstName], " ") << "blanks belong to the value";
   EXPECT_EQ(read.contacts[2].line, 6);
   EXPECT_EQ(read.contacts[2][Field::Memo2], "no line end");
+}
+
+// Columns as exporters name them, the delimiter from the header, one value too many.
+TEST(RecportCsv, ColumnsAsExportersNameThem) {
+  const recport::ReadResult read = recport::csv::ReadRows(
+      "Given Name\tFamily Name\tBusiness Fax\tHome Phone\tMobile Phone\tE-mail Address\tWork City\tHome City\t"
+      "Home Street\tJob Title\r\n"
+      "Ada\tLovelace\t555-0001\t555-0002\t555-0003 ::: 555-0004\tada@example.org\tLondon\t\t\tCountess\t\r\n"
+      "Alan\tTuring\t555-0005\t\t\t\t\tWilmslow\tAdlington Rd\t\r\n");
+  ASSERT_FALSE(read.error) << read.error->message;
+  ASSERT_EQ(read.contacts.size(), 2u);
+  const Contact& ada = read.contacts[0];
+  EXPECT_EQ(ada[Field::FirstName], "Ada");
+  EXPECT_EQ(ada[Field::LastName], "Lovelace");
+  EXPECT_EQ(ada[Field::Telephone], "555-0003") << "mobile before home; the first of Google's joined values";
+  EXPECT_EQ(ada[Field::City], "London");
+  const Contact& alan = read.contacts[1];
+  EXPECT_EQ(alan[Field::Telephone], "") << "a fax is never the telephone";
+  EXPECT_EQ(alan[Field::Street], "Adlington Rd");
+  EXPECT_EQ(alan[Field::City], "Wilmslow") << "the first address that holds anything";
+  ASSERT_EQ(read.notices.size(), 1u) << "named once, not once a row";
+  EXPECT_EQ(read.notices[0].message,
+            "columns the phone book has no field for were left out: Business Fax, E-mail Address, Job Title");
 }
 
 TEST(RecportCsv, FaultsAreNamedWithTheirLine) {
