@@ -56,13 +56,13 @@ namespace {
 
 std::size_t QuestionMarks(std::string_view text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '?')); }
 
-std::string Fitted(Field field, std::string text, std::size_t width) {
+std::string Fitted(Field field, std::string&& text, std::size_t width) {
   switch (field) {
     case Field::FirstName:
     case Field::LastName: return TidyName(text);
     case Field::State: return StateCode(text);
     case Field::Telephone: return FittedTelephone(text, width);
-    default: return text;
+    default: return std::move(text);
   }
 }
 
@@ -73,9 +73,13 @@ ImportedRecord RecordOf(const Contact& contact) {
   phonefile::BlankAllFields(imported.record);
   for (const FieldInfo& info : Fields()) {
     const std::string& value = contact[info.field];
-    const std::string codePage = charset::ToCodePage(value);
+    if (value.empty()) {
+      info.set(imported.record, "");
+      continue;
+    }
+    std::string codePage = charset::ToCodePage(value);
     if (QuestionMarks(codePage) > QuestionMarks(value)) imported.lacking.push_back(info.field);
-    const std::string stored = scrutil::InStoredForm(Fitted(info.field, codePage, info.width), info.form);
+    const std::string stored = scrutil::InStoredForm(Fitted(info.field, std::move(codePage), info.width), info.form);
     if (stored.size() > info.width) imported.cut.push_back(info.field);
     info.set(imported.record, stored);
   }

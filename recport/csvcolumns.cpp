@@ -115,7 +115,7 @@ int RankIn(const std::vector<Column>& columns, const std::vector<std::string>& v
   return 4;
 }
 
-std::string FirstOfJoined(const std::string& value) { return value.substr(0, value.find(" ::: ")); }
+std::string_view FirstOfJoined(std::string_view value) { return value.substr(0, value.find(" ::: ")); }
 
 struct Address {
   std::string street, street2, poBox, city, state, zipCode;
@@ -143,7 +143,7 @@ Field FieldOf(Part part) {
   }
 }
 
-void SetIfEmpty(std::string& target, const std::string& value) {
+void SetIfEmpty(std::string& target, std::string_view value) {
   if (target.empty()) target = value;
 }
 
@@ -206,11 +206,12 @@ std::string KnownColumnExamples() {
 
 Contact ContactOf(const std::vector<Column>& columns, std::vector<std::string>& values) {
   Contact contact;
-  std::vector<Address> addresses(columns.size());
+  const auto groups = std::max_element(columns.begin(), columns.end(), [](const Column& a, const Column& b) { return a.group < b.group; });
+  std::vector<Address> addresses(groups == columns.end() ? 0 : static_cast<std::size_t>(groups->group) + 1);
   std::string fullName, notes;
   int bestRank = NoRank;
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    const std::string value = FirstOfJoined(values[i]);
+    const std::string_view value = FirstOfJoined(values[i]);
     if (value.empty()) continue;
     const Column& column = columns[i];
     if (std::string* part = addresses[static_cast<std::size_t>(column.group)].PartOf(column.part)) {
@@ -219,7 +220,7 @@ Contact ContactOf(const std::vector<Column>& columns, std::vector<std::string>& 
       const int rank = RankIn(columns, values, i);
       if (rank >= bestRank) continue;
       bestRank = rank;
-      contact[Field::Telephone] = value;
+      contact[Field::Telephone] = std::string(value);
     } else if (column.part == FullName) {
       SetIfEmpty(fullName, value);
     } else if (column.part == Notes) {

@@ -50,11 +50,11 @@ std::optional<std::vector<OpenedFile>> OpenInputs(const Options& options) {
 // A record on its way in, and where it came from.
 struct Incoming {
   ImportedRecord imported;
-  std::string file;
+  std::string_view file;
   int line;
 };
 
-std::string Origin(const std::string& file, int line) { return file + ", line " + std::to_string(line); }
+std::string Origin(std::string_view file, int line) { return std::string(file) + ", line " + std::to_string(line); }
 
 // A record that had to be changed to fit: where it came from and which fields.
 struct Noted {

@@ -112,10 +112,10 @@ bool HasParameterValue(const ContentLine& content, std::string_view name, std::s
 
 // ---- Values ----
 
-// The value as UTF-8 text, still escaped: quoted-printable decoded, then converted from
+// The value made UTF-8 text, still escaped: quoted-printable decoded, then converted from
 // its CHARSET. Base64 and other encodings are no text the record could take.
-std::string DecodedValue(const ContentLine& content) {
-  std::string value = content.value;
+void Decode(ContentLine& content) {
+  std::string& value = content.value;
   if (HasParameterValue(content, "ENCODING", "QUOTED-PRINTABLE")) {
     value = QuotedPrintableDecoded(value);
   } else if (const Parameter* encoding = FindParameter(content, "ENCODING");
@@ -131,7 +131,6 @@ std::string DecodedValue(const ContentLine& content) {
     value = *converted;
   }
   if (charset::InvalidUtf8At(value)) Fail(content.line, textinput::NotUtf8(value));
-  return value;
 }
 
 struct Telephone {
@@ -142,6 +141,7 @@ struct Telephone {
 // "555-0100 ext. 12", "555-0100 ext 12" or "555-0100 x12": the extension as 3.0 cards and
 // people write it in the text.
 void SplitWrittenExtension(Telephone& telephone) {
+  if (telephone.number.find_first_of("xX") == std::string::npos) return;
   const std::string lower = UpperAscii(telephone.number);
   for (std::string_view mark : {"EXT.", "EXT", "X"}) {
     const std::size_t at = lower.rfind(mark);
@@ -223,7 +223,7 @@ void TakeProperty(Card& card, ContentLine content) {
   const bool used = name == "N" || name == "FN" || name == "ORG" || name == "ADR" || (name == "TEL" && IsVoice(content)) ||
                     name == "NOTE";
   if (!used) return;  // whatever its encoding: a photo or a property the record has no field for
-  content.value = DecodedValue(content);
+  Decode(content);
   if (name == "N") card.Keep(card.name, std::move(content), false);
   if (name == "FN") card.Keep(card.formattedName, std::move(content), false);
   if (name == "ORG") card.Keep(card.organisation, std::move(content), false);
@@ -296,8 +296,12 @@ bool IsBase64Data(std::string_view text) {
   });
 }
 
-// The parameters of a line that starts a property, in capitals.
-std::string ParametersOf(std::string_view text) { return UpperAscii(text.substr(0, text.find(':'))); }
+// Whether the parameters of a line that starts a property name `word`, in any case.
+bool ParametersName(std::string_view text, std::string_view word) {
+  const std::string_view head = text.substr(0, text.find(':'));
+  if (head.find(';') == std::string_view::npos) return false;  // a property without parameters
+  return UpperAscii(head).find(word) != std::string::npos;
+}
 
 }  // namespace
 
@@ -313,7 +317,7 @@ class CardStream::Reader {
       if (text.empty()) return;
     }
     const bool continues = !text.empty() && (text.front() == ' ' || text.front() == '\t');
-    if (continues && !pending_) Fail(number, "a folded line continues no property");
+    if (continues && (!pending_ || pending_->text.empty())) Fail(number, "a folded line continues no property");
     if (continues) {
       pending_->text.append(text.substr(1));  // folding is by bytes: joined before it is decoded
     } else if (softBreak_) {
@@ -324,7 +328,7 @@ class CardStream::Reader {
       if (!text.empty()) Start(number, text);
     }
     softBreak_ = pending_ && !pending_->text.empty() && pending_->text.back() == '=' &&
-                 ParametersOf(pending_->text).find("QUOTED-PRINTABLE") != std::string::npos;
+                 ParametersName(pending_->text, "QUOTED-PRINTABLE");
   }
 
   void Finish() {
@@ -335,15 +339,16 @@ class CardStream::Reader {
 
  private:
   void Start(int number, std::string_view text) {
-    pending_ = TextLine{number, std::string(text)};
-    const std::string parameters = ParametersOf(text);
-    base64_ = parameters.find("BASE64") != std::string::npos;
+    if (!pending_) pending_.emplace();
+    pending_->number = number;
+    pending_->text.assign(text);  // into the buffer of the line before: one allocation less a line
+    base64_ = ParametersName(text, "BASE64");
   }
 
   void TakePending() {
-    if (!pending_) return;
+    if (!pending_ || pending_->text.empty()) return;
     ContentLine content = ParseContentLine(*pending_);
-    pending_.reset();
+    pending_->text.clear();
     if (content.name == "BEGIN") {
       Begin(content);
     } else if (content.name == "END") {

@@ -2,23 +2,34 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+
 #include "recport/textlines.h"
 
 namespace recport::vcard {
 namespace {
 
+// Copied in runs between the characters that need a look, found by find (memchr).
 std::vector<std::string> Unescaped(std::string_view value, bool structured) {
   std::vector<std::string> parts(1);
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char ch = value[i];
-    if (ch == ';' && structured) {
+  std::size_t backslash = value.find('\\');
+  std::size_t semicolon = structured ? value.find(';') : std::string_view::npos;
+  for (std::size_t i = 0; i < value.size();) {
+    if (backslash < i) backslash = value.find('\\', i);
+    if (semicolon < i) semicolon = value.find(';', i);
+    const std::size_t next = std::min({backslash, semicolon, value.size()});
+    parts.back().append(value.substr(i, next - i));
+    i = next;
+    if (i == value.size()) break;
+    if (i == semicolon) {
       parts.emplace_back();
-    } else if (ch == '\\' && i + 1 < value.size()) {
+    } else if (i + 1 < value.size()) {
       const char escaped = value[++i];
       parts.back() += escaped == 'n' || escaped == 'N' ? '\n' : escaped;
     } else {
-      parts.back() += ch;
+      parts.back() += '\\';  // a lone backslash at the end stands for itself
     }
+    ++i;
   }
   return parts;
 }
