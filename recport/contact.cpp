@@ -79,7 +79,8 @@ ImportedRecord RecordOf(const Contact& contact) {
     }
     std::string codePage = charset::ToCodePage(value);
     if (QuestionMarks(codePage) > QuestionMarks(value)) imported.lacking.push_back(info.field);
-    const std::string stored = scrutil::InStoredForm(Fitted(info.field, std::move(codePage), info.width), info.form);
+    std::string stored = Fitted(info.field, std::move(codePage), info.width);
+    if (info.form != StoredForm::AsTyped) stored = scrutil::InStoredForm(stored, info.form);
     if (stored.size() > info.width) imported.cut.push_back(info.field);
     info.set(imported.record, stored);
   }

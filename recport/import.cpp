@@ -224,12 +224,13 @@ int DryRun(const Options& options, std::vector<OpenedFile>& inputs) {
 // Streams the records into the copy, sorts it, replaces the data file in one step and
 // rebuilds the index.
 int ChangeBook(const Options& options, std::vector<OpenedFile>& inputs, Tally& tally) {
-  book::Records book;
-  const std::optional<bool> exists = OpenBook(book);
+  std::optional<book::Records> book(std::in_place);
+  const std::optional<bool> exists = OpenBook(*book);
   if (!exists) return BadInput;
   try {
-    Intake intake(options, *exists ? &book : nullptr, tally);
-    book::ImportCopy copy(*exists ? &book : nullptr);
+    Intake intake(options, *exists ? &*book : nullptr, tally);
+    book::ImportCopy copy(*exists ? &*book : nullptr);
+    book.reset();  // copied and known by its keys: its mapping is memory the sort can use
     const bool read = ReadAll(options, inputs, [&](const std::string& file, Contact&& contact) {
       if (const std::optional<Incoming> record = intake.Take(file, contact)) copy.Add(record->imported.record);
     });

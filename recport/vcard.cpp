@@ -74,7 +74,11 @@ Parameter ReadParameter(const TextLine& line, std::size_t& at) {
   }
   do {
     ++at;  // past "=" or ","
-    for (std::string& value : SplitAt(ReadParameterValue(line, at), ',')) parameter.values.push_back(UpperAscii(value));
+    const std::string value = UpperAscii(ReadParameterValue(line, at));
+    for (std::size_t start = 0, comma; start <= value.size(); start = comma + 1) {  // "work,voice" in quotes too
+      comma = std::min(value.find(',', start), value.size());
+      parameter.values.push_back(value.substr(start, comma - start));
+    }
   } while (at < text.size() && text[at] == ',');
   return parameter;
 }
@@ -138,24 +142,38 @@ struct Telephone {
   std::string extension;
 };
 
+bool IsDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+bool IsExtensionWord(std::string_view word) {
+  return word.size() >= 3 && word.size() <= 4 && UpperAscii(word.substr(0, 3)) == "EXT" && (word.size() == 3 || word[3] == '.');
+}
+
 // "555-0100 ext. 12", "555-0100 ext 12" or "555-0100 x12": the extension as 3.0 cards and
-// people write it in the text.
+// people write it, after the number's last blank.
 void SplitWrittenExtension(Telephone& telephone) {
-  if (telephone.number.find_first_of("xX") == std::string::npos) return;
-  const std::string lower = UpperAscii(telephone.number);
-  for (std::string_view mark : {"EXT.", "EXT", "X"}) {
-    const std::size_t at = lower.rfind(mark);
-    if (at == std::string::npos || (at > 0 && lower[at - 1] != ' ')) continue;
-    std::size_t start = at + mark.size();
-    while (start < lower.size() && lower[start] == ' ') ++start;
-    const std::string extension = telephone.number.substr(start);
-    const bool digits = !extension.empty() && extension.find_first_not_of("0123456789") == std::string::npos;
-    if (extension.empty() || (mark == "X" && !digits) || extension.find(' ') != std::string::npos) continue;
-    telephone.extension = extension;
-    telephone.number.erase(at);
-    while (!telephone.number.empty() && telephone.number.back() == ' ') telephone.number.pop_back();
-    return;
+  const std::string& number = telephone.number;
+  const std::size_t lastBlank = number.rfind(' ');
+  const std::size_t lastStart = lastBlank == std::string::npos ? 0 : lastBlank + 1;
+  const std::string_view last = std::string_view(number).substr(lastStart);
+  std::size_t cut = std::string::npos;
+  std::string extension;
+  if (lastBlank != std::string::npos && last.size() > 1 && (last[0] == 'x' || last[0] == 'X') && IsDigits(last.substr(1))) {
+    cut = lastBlank;
+    extension = last.substr(1);
+  } else if (!last.empty() && lastBlank != std::string::npos) {
+    const std::size_t wordStart = lastBlank == 0 ? 0 : number.rfind(' ', lastBlank - 1);
+    const std::size_t from = wordStart == std::string::npos ? 0 : wordStart + 1;
+    if (IsExtensionWord(std::string_view(number).substr(from, lastBlank - from))) {
+      cut = from;
+      extension = last;
+    }
   }
+  if (cut == std::string::npos) return;
+  telephone.extension = std::move(extension);
+  telephone.number.erase(cut);
+  while (!telephone.number.empty() && telephone.number.back() == ' ') telephone.number.pop_back();
 }
 
 // A tel: URI (4.0) or a text (2.1, 3.0), with the extension as ";ext=" or written out.

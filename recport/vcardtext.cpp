@@ -12,6 +12,7 @@ namespace {
 // Copied in runs between the characters that need a look, found by find (memchr).
 std::vector<std::string> Unescaped(std::string_view value, bool structured) {
   std::vector<std::string> parts(1);
+  if (structured) parts.reserve(static_cast<std::size_t>(std::count(value.begin(), value.end(), ';')) + 1);
   std::size_t backslash = value.find('\\');
   std::size_t semicolon = structured ? value.find(';') : std::string_view::npos;
   for (std::size_t i = 0; i < value.size();) {
