@@ -234,6 +234,27 @@ TEST(RecportVCard, ReadsVersion21AsPhonesWriteItAndMixedVersions) {
   EXPECT_EQ(read.notices[0].message, "the card that begins here has no VERSION; it was read as vCard 3.0");
 }
 
+// UTF-16 as Mac Contacts and Windows programs write it, with a byte order mark: each
+// character of a Latin-1 text in two bytes, the order the mark says.
+std::string Utf16(std::string_view latin1, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char ch : latin1) bytes += bigEndian ? std::string{'\0', ch} : std::string{ch, '\0'};
+  return bytes;
+}
+
+TEST(RecportVCard, ReadsUtf16WithAByteOrderMark) {
+  for (const bool bigEndian : {true, false}) {
+    const recport::ReadResult read =
+        recport::vcard::ReadCards(Utf16("BEGIN:VCARD\r\nVERSION:3.0\r\nN:\xD6zt\xFCrk;Ay\xFE" "e;;;\r\nEND:VCARD\r\n", bigEndian));
+    ASSERT_FALSE(read.error) << read.error->message;
+    EXPECT_EQ(read.contacts.at(0)[Field::LastName], "Öztürk") << bigEndian;
+    EXPECT_EQ(read.contacts.at(0)[Field::FirstName], "Ayþe") << bigEndian;
+  }
+  const recport::ReadResult cut = recport::vcard::ReadCards(Utf16("BEGIN:VCARD\r\n", false) + "\x41");
+  ASSERT_TRUE(cut.error);
+  EXPECT_EQ(cut.error->message, "the file ends inside a character of UTF-16LE");
+}
+
 TEST(RecportVCard, ExtensionsWrittenInTheNumberAreTakenApart) {
   const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> cases = {
       {"555-0100 ext. 12", {"555-0100", "12"}}, {"555-0100 EXT 7", {"555-0100", "7"}},
