@@ -163,7 +163,7 @@ SequenceRule RuleFor(unsigned char lead) {
 
 // Printable ASCII, which most values are, needs no work at all.
 bool IsPlainAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char ch) { return ch >= 0x20 && ch < 0x7F; });
+  return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch - 0x20) < 0x5F; });
 }
 
 }  // namespace

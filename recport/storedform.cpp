@@ -50,6 +50,7 @@ std::string TidyName(std::string_view name) {
 }
 
 std::string StateCode(std::string_view state) {
+  if (state.size() <= 2) return std::string(state);  // a code already, or nothing
   const std::string key = UpperAscii(TidyName(state));
   const auto found = std::find_if(std::begin(StateNames), std::end(StateNames),
                                   [&](const auto& entry) { return entry.first == key; });
