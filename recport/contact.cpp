@@ -78,7 +78,7 @@ ImportedRecord RecordOf(const Contact& contact) {
       continue;
     }
     std::string codePage = charset::ToCodePage(value);
-    if (QuestionMarks(codePage) > QuestionMarks(value)) imported.lacking.push_back(info.field);
+    if (codePage != value && QuestionMarks(codePage) > QuestionMarks(value)) imported.lacking.push_back(info.field);
     std::string stored = Fitted(info.field, std::move(codePage), info.width);
     if (info.form != StoredForm::AsTyped) stored = scrutil::InStoredForm(stored, info.form);
     if (stored.size() > info.width) imported.cut.push_back(info.field);
