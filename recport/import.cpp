@@ -228,16 +228,17 @@ int ChangeBook(const Options& options, std::vector<OpenedFile>& inputs, Tally& t
   const std::optional<bool> exists = OpenBook(*book);
   if (!exists) return BadInput;
   try {
-    Intake intake(options, *exists ? &*book : nullptr, tally);
+    std::optional<Intake> intake(std::in_place, options, *exists ? &*book : nullptr, tally);
     book::ImportCopy copy(*exists ? &*book : nullptr);
     book.reset();  // copied and known by its keys: its mapping is memory the sort can use
     const bool read = ReadAll(options, inputs, [&](const std::string& file, Contact&& contact) {
-      if (const std::optional<Incoming> record = intake.Take(file, contact)) copy.Add(record->imported.record);
+      if (const std::optional<Incoming> record = intake->Take(file, contact)) copy.Add(record->imported.record);
     });
     if (!read || tally.AddedCount() == 0) {
       book::RemoveScratchFiles();
       return read ? Done : BadInput;
     }
+    intake.reset();  // the keys of the doubles, too
     copy.WriteSorted();
     book::ReplaceDataFile();
   } catch (const runtime::RunTimeFailure& failure) {
