@@ -154,7 +154,7 @@ bool ReadAll(const Options& options, std::vector<OpenedFile>& inputs,
       error = textinput::ForEachLine(inputs[k].get(), options.encoding, [&](int n, std::string_view text) { rows.Feed(n, text); });
       if (!error) error = textinput::Finished([&] { rows.Finish(); });
     } else {
-      vcard::CardStream cards(output);
+      vcard::CardStream cards(output, options.encoding);
       error = textinput::ForEachLine(inputs[k].get(), options.encoding, [&](int n, std::string_view text) { cards.Feed(n, text); });
       if (!error) error = textinput::Finished([&] { cards.Finish(); });
     }

@@ -116,22 +116,30 @@ bool HasParameterValue(const ContentLine& content, std::string_view name, std::s
 
 // ---- Values ----
 
+// The character set of a value's bytes once quoted-printable is undone: its CHARSET, else
+// the file's. Text of a file read through --encoding is UTF-8 already, except for the bytes
+// quoted-printable gives.
+std::string CharsetOf(const ContentLine& content, bool quotedPrintable, const std::string& fileEncoding) {
+  if (!quotedPrintable && !fileEncoding.empty()) return "UTF-8";
+  const Parameter* charset = FindParameter(content, "CHARSET");
+  if (charset && !charset->values.empty()) return charset->values.front();
+  return fileEncoding.empty() ? "UTF-8" : UpperAscii(fileEncoding);
+}
+
 // The value made UTF-8 text, still escaped: quoted-printable decoded, then converted from
-// its CHARSET. Base64 and other encodings are no text the record could take.
-void Decode(ContentLine& content) {
+// its character set. Base64 and other encodings are no text the record could take.
+void Decode(ContentLine& content, const std::string& fileEncoding) {
   std::string& value = content.value;
-  if (HasParameterValue(content, "ENCODING", "QUOTED-PRINTABLE")) {
+  const bool quotedPrintable = HasParameterValue(content, "ENCODING", "QUOTED-PRINTABLE");
+  if (quotedPrintable) {
     value = QuotedPrintableDecoded(value);
   } else if (const Parameter* encoding = FindParameter(content, "ENCODING");
              encoding && !HasParameterValue(content, "ENCODING", "8BIT") && !HasParameterValue(content, "ENCODING", "7BIT")) {
     Fail(content.line, "the encoded value of " + content.name + " is not supported");
   }
-  const Parameter* charset = FindParameter(content, "CHARSET");
-  if (charset && !charset->values.empty() && charset->values.front() != "UTF-8") {
-    const std::optional<std::string> converted = FromCharset(value, charset->values.front());
-    if (!converted) {
-      Fail(content.line, "the value of " + content.name + " is not in its CHARSET " + Excerpt(charset->values.front()));
-    }
+  if (const std::string charset = CharsetOf(content, quotedPrintable, fileEncoding); charset != "UTF-8") {
+    const std::optional<std::string> converted = FromCharset(value, charset);
+    if (!converted) Fail(content.line, "the value of " + content.name + " is not in its character set " + Excerpt(charset));
     value = *converted;
   }
   if (charset::InvalidUtf8At(value)) Fail(content.line, textinput::NotUtf8(value));
@@ -232,7 +240,7 @@ void CheckVersion(const ContentLine& content) {
   Fail(content.line, "vCard version \"" + Excerpt(content.value) + "\" is not supported (2.1, 3.0 and 4.0 are)");
 }
 
-void TakeProperty(Card& card, ContentLine content) {
+void TakeProperty(Card& card, ContentLine content, const std::string& fileEncoding) {
   const std::string& name = content.name;
   if (name == "VERSION") {
     CheckVersion(content);
@@ -241,7 +249,7 @@ void TakeProperty(Card& card, ContentLine content) {
   const bool used = name == "N" || name == "FN" || name == "ORG" || name == "ADR" || (name == "TEL" && IsVoice(content)) ||
                     name == "NOTE";
   if (!used) return;  // whatever its encoding: a photo or a property the record has no field for
-  Decode(content);
+  Decode(content, fileEncoding);
   if (name == "N") card.Keep(card.name, std::move(content), false);
   if (name == "FN") card.Keep(card.formattedName, std::move(content), false);
   if (name == "ORG") card.Keep(card.organisation, std::move(content), false);
@@ -326,7 +334,7 @@ bool ParametersName(std::string_view text, std::string_view word) {
 // Reads line by line, so the first fault in the file is the one reported.
 class CardStream::Reader {
  public:
-  explicit Reader(ReaderOutput output) : output_(std::move(output)) {}
+  Reader(ReaderOutput output, std::string fileEncoding) : output_(std::move(output)), fileEncoding_(std::move(fileEncoding)) {}
 
   void Feed(int number, std::string_view text) {
     if (base64_) {  // vCard 2.1 data lines, indented or not, up to an empty line
@@ -374,7 +382,7 @@ class CardStream::Reader {
     } else if (!card_) {
       Fail(content.line, Excerpt(content.name) + " outside a card (BEGIN:VCARD is missing)");
     } else {
-      TakeProperty(*card_, std::move(content));
+      TakeProperty(*card_, std::move(content), fileEncoding_);
     }
   }
 
@@ -404,6 +412,7 @@ class CardStream::Reader {
   }
 
   ReaderOutput output_;
+  std::string fileEncoding_;
   std::optional<TextLine> pending_;
   bool softBreak_ = false;  // the pending quoted-printable line ends in "=": the next line continues it
   bool base64_ = false;
@@ -411,7 +420,8 @@ class CardStream::Reader {
   std::size_t cards_ = 0;
 };
 
-CardStream::CardStream(ReaderOutput output) : reader_(std::make_unique<Reader>(std::move(output))) {}
+CardStream::CardStream(ReaderOutput output, std::string fileEncoding)
+    : reader_(std::make_unique<Reader>(std::move(output), std::move(fileEncoding))) {}
 CardStream::~CardStream() = default;
 void CardStream::Feed(int number, std::string_view text) { reader_->Feed(number, text); }
 void CardStream::Finish() { reader_->Finish(); }

@@ -19,10 +19,12 @@ namespace recport::vcard {
 ReadResult ReadCards(std::string_view bytes);
 
 // The same, fed line by line (as textinput gives them): each contact goes out as its
-// END:VCARD is read. Feed and Finish throw InputFault at the first fault.
+// END:VCARD is read. `fileEncoding` is the one the user named, which textinput has already
+// undone; quoted-printable values without CHARSET are in it. Feed and Finish throw
+// InputFault at the first fault.
 class CardStream {
  public:
-  explicit CardStream(ReaderOutput output);
+  explicit CardStream(ReaderOutput output, std::string fileEncoding = "");
   ~CardStream();
   CardStream(const CardStream&) = delete;
   CardStream& operator=(const CardStream&) = delete;

@@ -182,7 +182,7 @@ TEST(RecportVCard, FaultsAreNamedWithTheirLine) {
       {begin + "NOTE;ENCODING=b:SGVsbG8=\r\n" + end, 3, "the encoded value of NOTE is not supported"},
       {"BEGIN:VCARD\r\nVERSION:5.0\r\n" + end, 2, "vCard version \"5.0\" is not supported"},
       {"BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=NO-SUCH-SET:A;;;;\r\n" + end, 3,
-       "the value of N is not in its CHARSET NO-SUCH-SET"},
+       "the value of N is not in its character set NO-SUCH-SET"},
       {begin + "N;ENCODING=QUOTED-PRINTABLE:M=FCller;;;;\r\n" + end, 3,
        "the text is not UTF-8; it is most likely Windows-1252: name it with --encoding WINDOWS-1252"},
       {begin + "FN:\x8E\x52\x93\x63\x20\x91\xBE\x98\x59\r\n" + end, 3,

@@ -139,6 +139,13 @@ TEST_F(RecportSourcesTest, AFileInAnotherEncodingIsNamedNeverGuessed) {
   }
   ASSERT_EQ(Recport({"import", "--csv", "--encoding", "SHIFT_JIS", "sjis.csv"}), 0) << err;
   EXPECT_EQ(records::LastNamesInDataFile(), (std::vector<std::string>{"??", "Old"}));
+  // Outlook's 2.1 cards in Windows-1252: text, quoted-printable bytes and a CHARSET of their own.
+  WriteFile("outlook.vcf", "BEGIN:VCARD\r\nVERSION:2.1\r\nN:M\xFCller;J\xFCrgen\r\n"
+                           "ADR;HOME;ENCODING=QUOTED-PRINTABLE:;;Hauptstra=DFe 1;K=F6ln\r\n"
+                           "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:Caf=C3=A9\r\nEND:VCARD\r\n");
+  ASSERT_EQ(Recport({"import", "--vcard", "--encoding=WINDOWS-1252", "--dry-run", "outlook.vcf"}), 0) << err;
+  EXPECT_NE(out.find("  Last Name   Müller\n  Street      Hauptstraße 1\n  City        Köln\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("  Memo 1      Café\n"), std::string::npos) << out;
 }
 
 TEST_F(RecportSourcesTest, AContactAlreadyInTheBookIsSkippedUnlessDoublesAreKept) {
