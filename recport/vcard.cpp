@@ -67,7 +67,7 @@ bool IsEncodingWord(std::string_view word) {
 Parameter ReadParameter(const TextLine& line, std::size_t& at) {
   const std::string& text = line.text;
   const std::size_t end = std::min(text.find_first_of("=;:", at), text.size());
-  Parameter parameter{UpperAscii(text.substr(at, end - at)), {}};
+  Parameter parameter{UpperAscii(std::string_view(text).substr(at, end - at)), {}};
   at = end;
   if (at >= text.size() || text[at] != '=') {
     return {IsEncodingWord(parameter.name) ? "ENCODING" : "TYPE", {parameter.name}};
@@ -90,7 +90,7 @@ ContentLine ParseContentLine(const TextLine& line) {
   if (at == 0 || (at < text.size() && text[at] != ';' && text[at] != ':')) {
     Fail(line.number, "this is no vCard property line (NAME:value)");
   }
-  std::string name = UpperAscii(text.substr(0, at));
+  std::string name = UpperAscii(std::string_view(text).substr(0, at));
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(0, dot + 1);  // its group
   ContentLine content{line.number, std::move(name), {}, {}};
   while (at < text.size() && text[at] == ';') {
@@ -240,22 +240,30 @@ void CheckVersion(const ContentLine& content) {
   Fail(content.line, "vCard version \"" + Excerpt(content.value) + "\" is not supported (2.1, 3.0 and 4.0 are)");
 }
 
+// Where a property the record takes goes in the card, and whether the most preferred of
+// several counts; nullptr for the others.
+std::optional<ContentLine> Card::*SlotOf(std::string_view name, bool& byPreference) {
+  byPreference = name == "ADR" || name == "TEL";
+  if (name == "N") return &Card::name;
+  if (name == "FN") return &Card::formattedName;
+  if (name == "ORG") return &Card::organisation;
+  if (name == "ADR") return &Card::address;
+  if (name == "TEL") return &Card::telephone;
+  if (name == "NOTE") return &Card::note;
+  return nullptr;
+}
+
 void TakeProperty(Card& card, ContentLine content, const std::string& fileEncoding) {
-  const std::string& name = content.name;
-  if (name == "VERSION") {
+  if (content.name == "VERSION") {
     CheckVersion(content);
     card.hasVersion = true;
   }
-  const bool used = name == "N" || name == "FN" || name == "ORG" || name == "ADR" || (name == "TEL" && IsVoice(content)) ||
-                    name == "NOTE";
-  if (!used) return;  // whatever its encoding: a photo or a property the record has no field for
+  bool byPreference = false;
+  const auto slot = SlotOf(content.name, byPreference);
+  // Whatever its encoding, a photo or a property the record has no field for is skipped.
+  if (slot == nullptr || (slot == &Card::telephone && !IsVoice(content))) return;
   Decode(content, fileEncoding);
-  if (name == "N") card.Keep(card.name, std::move(content), false);
-  if (name == "FN") card.Keep(card.formattedName, std::move(content), false);
-  if (name == "ORG") card.Keep(card.organisation, std::move(content), false);
-  if (name == "ADR") card.Keep(card.address, std::move(content), true);
-  if (name == "TEL") card.Keep(card.telephone, std::move(content), true);
-  if (name == "NOTE") card.Keep(card.note, std::move(content), false);
+  card.Keep(card.*slot, std::move(content), byPreference);
 }
 
 bool AllEmpty(const std::vector<std::string>& parts) {

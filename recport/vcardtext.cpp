@@ -11,10 +11,11 @@ namespace {
 
 // Copied in runs between the characters that need a look, found by find (memchr).
 std::vector<std::string> Unescaped(std::string_view value, bool structured) {
-  std::vector<std::string> parts(1);
-  if (structured) parts.reserve(static_cast<std::size_t>(std::count(value.begin(), value.end(), ';')) + 1);
   std::size_t backslash = value.find('\\');
   std::size_t semicolon = structured ? value.find(';') : std::string_view::npos;
+  if (backslash == std::string_view::npos && semicolon == std::string_view::npos) return {std::string(value)};
+  std::vector<std::string> parts(1);
+  if (structured) parts.reserve(static_cast<std::size_t>(std::count(value.begin(), value.end(), ';')) + 1);
   for (std::size_t i = 0; i < value.size();) {
     if (backslash < i) backslash = value.find('\\', i);
     if (semicolon < i) semicolon = value.find(';', i);
