@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace charset {
@@ -246,7 +248,14 @@ std::string Printable(std::string_view utf8) {
 }
 
 std::optional<std::size_t> InvalidUtf8At(std::string_view bytes) {
+  constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
   for (std::size_t i = 0; i < bytes.size();) {
+    std::uint64_t eight = 0;
+    if (i + sizeof eight <= bytes.size()) std::memcpy(&eight, bytes.data() + i, sizeof eight);
+    if (i + sizeof eight <= bytes.size() && (eight & HighBits) == 0) {  // eight ASCII bytes at once
+      i += sizeof eight;
+      continue;
+    }
     const auto lead = static_cast<unsigned char>(bytes[i]);
     if (lead < 0x80) {
       ++i;

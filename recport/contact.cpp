@@ -54,6 +54,10 @@ Contact ContactOf(const PhoneRecord& record) {
 
 namespace {
 
+bool IsPrintableAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch - 0x20) < 0x5F; });
+}
+
 std::size_t QuestionMarks(std::string_view text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '?')); }
 
 std::string Fitted(Field field, std::string&& text, std::size_t width) {
@@ -73,8 +77,9 @@ ImportedRecord RecordOf(const Contact& contact) {
   phonefile::BlankAllFields(imported.record);
   for (const FieldInfo& info : Fields()) {
     const std::string& value = contact[info.field];
-    if (value.empty()) {
-      info.set(imported.record, "");
+    if (value.empty() || (info.form == StoredForm::AsTyped && IsPrintableAscii(value))) {
+      if (value.size() > info.width) imported.cut.push_back(info.field);
+      info.set(imported.record, value);  // stored as it is, the common case
       continue;
     }
     std::string codePage = charset::ToCodePage(value);
