@@ -1,4 +1,4 @@
-// The two things recport does.
+// The things recport does.
 #pragma once
 
 #include "recport/commandline.h"
@@ -11,5 +11,9 @@ int Export(const Options& options);
 // The records of the files appended to the phone book, which is then sorted and indexed as
 // the record editor does it; with dryRun only shown.
 int Import(const Options& options);
+
+// The records that hold the text in any field, case and accents folded: one line each, or
+// as vCard or CSV; exit code 1 when none does.
+int Find(const Options& options);
 
 }  // namespace recport

@@ -44,18 +44,31 @@ PhoneRecord Records::At(std::size_t k) const {
   return record;
 }
 
-// The copy need not survive a crash: only the sorted file replaces the data file, and only
-// once it is durable.
-void WriteSortedBook(const Records* book, const std::vector<PhoneRecord>& added) {
-  phonefile::DataFile copy(CopyName);
-  copy.CreateScratch(phonefile::BookPermissions());
-  if (book != nullptr) CopyRecords(*book, copy);
+ImportCopy::ImportCopy(const Records* book) {
+  copy_.CreateScratch(phonefile::BookPermissions());
+  if (book != nullptr) CopyRecords(*book, copy_);
   if (book != nullptr && book->Changed()) {
     runtime::RunTimeError(runtime::ReadFailed, "Read",
                           std::string(phonefile::DataFileName) + " (changed by another program)");
   }
-  copy.WriteRecords(added.data(), added.size());
-  copy.Close();
+  waiting_.reserve(ChunkRecords);
+}
+
+void ImportCopy::Add(const PhoneRecord& record) {
+  waiting_.push_back(record);
+  if (waiting_.size() == ChunkRecords) Flush();
+}
+
+void ImportCopy::Flush() {
+  copy_.WriteRecords(waiting_.data(), waiting_.size());
+  waiting_.clear();
+}
+
+// The copy need not survive a crash: only the sorted file replaces the data file, and only
+// once it is durable.
+void ImportCopy::WriteSorted() {
+  Flush();
+  copy_.Close();
   sorttable::SortTable table = sorttable::ReadKeys(sorttable::LastNameKey, CopyName);
   sorttable::ExchangeSort(table);
   sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced, CopyName);

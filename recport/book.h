@@ -56,10 +56,25 @@ class Records {
   dosfile::FileView file_{phonefile::DataFileName};
 };
 
-// Writes TEMP.$$$, made durable: the records of the data file (`book`, none when it is
-// missing) and the added ones after them, in last-name order as the record editor's
-// re-sort leaves them. The phone book itself is not touched.
-void WriteSortedBook(const Records* book, const std::vector<phonefile::PhoneRecord>& added);
+// IMPORT.$$$: the records of the data file (none when it is missing), then the added ones
+// as they come, so an import never holds them all. The phone book itself is not touched.
+class ImportCopy {
+ public:
+  explicit ImportCopy(const Records* book);
+  ImportCopy(const ImportCopy&) = delete;
+  ImportCopy& operator=(const ImportCopy&) = delete;
+
+  void Add(const phonefile::PhoneRecord& record);
+  // Writes TEMP.$$$, made durable, from the copy in last-name order as the record editor's
+  // re-sort leaves it, and removes the copy.
+  void WriteSorted();
+
+ private:
+  void Flush();
+
+  phonefile::DataFile copy_{CopyName};
+  std::vector<phonefile::PhoneRecord> waiting_;
+};
 // TEMP.$$$ in the place of the data file, in one step; false when the folder could not be
 // synced after the rename, so a crash may still undo it.
 [[nodiscard]] bool ReplaceDataFile();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace charset {
@@ -104,9 +106,9 @@ bool StartsWith(std::string_view text, std::size_t at, std::string_view prefix) 
 // or paragraph separator at `at`; 0 for anything else.
 std::size_t UnicodeControlAt(std::string_view text, std::size_t at) {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  if (at + 1 < text.size() && byte(at) == 0xC2 && byte(at + 1) >= 0x80 && byte(at + 1) <= 0x9F) return 2;
-  if (StartsWith(text, at, "\u2028") || StartsWith(text, at, "\u2029")) return 3;
-  return 0;
+  if (byte(at) == 0xC2) return at + 1 < text.size() && byte(at + 1) >= 0x80 && byte(at + 1) <= 0x9F ? 2 : 0;
+  if (byte(at) != 0xE2) return 0;  // the separators' lead byte: most text never gets further
+  return StartsWith(text, at, "\u2028") || StartsWith(text, at, "\u2029") ? 3 : 0;
 }
 
 bool IsLineBreak(std::string_view text, std::size_t at, std::size_t length) {
@@ -122,7 +124,7 @@ std::string WithoutControls(std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     const auto byte = static_cast<unsigned char>(utf8[i]);
     std::size_t length = byte < 0x20 || byte == 0x7F ? 1 : UnicodeControlAt(utf8, i);
-    if (length == 0 && StartsWith(utf8, i, House)) {
+    if (length == 0 && byte == 0xE2 && StartsWith(utf8, i, House)) {
       clean += Del;
       i += House.size();
       continue;
@@ -161,6 +163,11 @@ SequenceRule RuleFor(unsigned char lead) {
   return {0, 0, 0};
 }
 
+// Printable ASCII, which most values are, needs no work at all.
+bool IsPlainAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch - 0x20) < 0x5F; });
+}
+
 }  // namespace
 
 std::string ToUtf8(std::string_view codePage) {
@@ -171,7 +178,53 @@ std::string ToUtf8(std::string_view codePage) {
   return utf8;
 }
 
+namespace {
+
+// Every character of code page 437 lies below U+2600 (the highest is U+25A0).
+constexpr char32_t BelowCodePageCharacters = 0x2600;
+
+// The code of each character of the code page by its Unicode number; 0 for the others.
+std::array<unsigned char, BelowCodePageCharacters> BuildCodeTable() {
+  std::array<unsigned char, BelowCodePageCharacters> codes{};
+  for (int code = 0x80; code < 0x100; ++code) {
+    const std::string utf8 = ToUtf8(std::string(1, static_cast<char>(code)));
+    char32_t number = static_cast<unsigned char>(utf8[0]) & (utf8.size() == 2 ? 0x1F : 0x0F);
+    for (std::size_t i = 1; i < utf8.size(); ++i) number = number << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3F);
+    if (number < BelowCodePageCharacters) codes[number] = static_cast<unsigned char>(code);
+  }
+  codes[0x2302] = static_cast<unsigned char>(Del);  // the house
+  return codes;
+}
+
+// Valid UTF-8 whose characters the code page has, by table, without iconv; nullopt when one
+// of them needs a plain form or is a control character, which the slower way handles.
+std::optional<std::string> DirectlyInCodePage(std::string_view utf8) {
+  static const std::array<unsigned char, BelowCodePageCharacters> codes = BuildCodeTable();
+  std::string codePage;
+  codePage.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead < 0x20 || lead == 0x7F) return std::nullopt;
+    if (lead < 0x80) {
+      codePage += utf8[i++];
+      continue;
+    }
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    if (length == 4 || i + length > utf8.size()) return std::nullopt;
+    char32_t number = lead & (length == 2 ? 0x1F : 0x0F);
+    for (std::size_t k = 1; k < length; ++k) number = number << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    if (number >= BelowCodePageCharacters || codes[number] == 0) return std::nullopt;
+    codePage += static_cast<char>(codes[number]);
+    i += length;
+  }
+  return codePage;
+}
+
+}  // namespace
+
 std::string ToCodePage(std::string_view utf8) {
+  if (IsPlainAscii(utf8)) return std::string(utf8);
+  if (std::optional<std::string> direct = DirectlyInCodePage(utf8)) return std::move(*direct);
   std::string clean = WithoutControls(utf8);
   if (IsAscii(clean)) return clean;
   static Converter toCodePage("CP437//TRANSLIT", "UTF-8");
@@ -195,7 +248,14 @@ std::string Printable(std::string_view utf8) {
 }
 
 std::optional<std::size_t> InvalidUtf8At(std::string_view bytes) {
+  constexpr std::uint64_t HighBits = 0x8080808080808080ULL;
   for (std::size_t i = 0; i < bytes.size();) {
+    std::uint64_t eight = 0;
+    if (i + sizeof eight <= bytes.size()) std::memcpy(&eight, bytes.data() + i, sizeof eight);
+    if (i + sizeof eight <= bytes.size() && (eight & HighBits) == 0) {  // eight ASCII bytes at once
+      i += sizeof eight;
+      continue;
+    }
     const auto lead = static_cast<unsigned char>(bytes[i]);
     if (lead < 0x80) {
       ++i;

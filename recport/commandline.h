@@ -10,7 +10,7 @@ namespace recport {
 
 enum ExitCode { Done = 0, BadInput = 1, BadUsage = 2 };
 
-enum class Command { Export, Import, Help };
+enum class Command { Export, Import, Find, Help };
 enum class Format { VCard, Csv };
 
 struct Options {
@@ -19,6 +19,9 @@ struct Options {
   std::string directory = ".";  // of the phone book
   bool dryRun = false;
   std::vector<std::string> files;  // "-" is standard input or output
+  std::string encoding;            // of the files imported, for iconv; empty: UTF-8 or as a byte order mark says
+  bool keepDoubles = false;        // import records the phone book already holds
+  bool formatGiven = false;        // find: --vcard or --csv instead of one line per record
 };
 
 struct UsageError {

@@ -1,9 +1,11 @@
 #include "recport/contact.h"
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
 #include "recport/charset.h"
+#include "recport/storedform.h"
 
 namespace recport {
 namespace {
@@ -50,11 +52,40 @@ Contact ContactOf(const PhoneRecord& record) {
   return contact;
 }
 
+namespace {
+
+bool IsPrintableAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch - 0x20) < 0x5F; });
+}
+
+std::size_t QuestionMarks(std::string_view text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '?')); }
+
+std::string Fitted(Field field, std::string&& text, std::size_t width) {
+  switch (field) {
+    case Field::FirstName:
+    case Field::LastName: return TidyName(text);
+    case Field::State: return StateCode(text);
+    case Field::Telephone: return FittedTelephone(text, width);
+    default: return std::move(text);
+  }
+}
+
+}  // namespace
+
 ImportedRecord RecordOf(const Contact& contact) {
   ImportedRecord imported{};
   phonefile::BlankAllFields(imported.record);
   for (const FieldInfo& info : Fields()) {
-    const std::string stored = scrutil::InStoredForm(charset::ToCodePage(contact[info.field]), info.form);
+    const std::string& value = contact[info.field];
+    if (value.empty() || (info.form == StoredForm::AsTyped && IsPrintableAscii(value))) {
+      if (value.size() > info.width) imported.cut.push_back(info.field);
+      info.set(imported.record, value);  // stored as it is, the common case
+      continue;
+    }
+    std::string codePage = charset::ToCodePage(value);
+    if (codePage != value && QuestionMarks(codePage) > QuestionMarks(value)) imported.lacking.push_back(info.field);
+    std::string stored = Fitted(info.field, std::move(codePage), info.width);
+    if (info.form != StoredForm::AsTyped) stored = scrutil::InStoredForm(stored, info.form);
     if (stored.size() > info.width) imported.cut.push_back(info.field);
     info.set(imported.record, stored);
   }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,20 +47,36 @@ struct InputError {
   std::string message;
 };
 
-// What a reader makes of a file's bytes: every contact in it, or the first error.
+// Thrown by a reader at the first fault of its file.
+struct InputFault {
+  InputError error;
+};
+
+// What a reader makes of a file's bytes: every contact in it, or the first error; and what
+// it read otherwise than the file says (a card without VERSION, columns left out).
 struct ReadResult {
   std::vector<Contact> contacts;
   std::optional<InputError> error;
+  std::vector<InputError> notices;
+};
+
+// Where a reader fed line by line sends each contact and each notice as it finds them.
+struct ReaderOutput {
+  std::function<void(Contact&&)> contact;
+  std::function<void(const InputError&)> notice;
 };
 
 Contact ContactOf(const phonefile::PhoneRecord& record);
 
 // A record ready to be appended, as the insert screen would store the same values: blanks
 // after each value, names, street and city in capitalised words, state and telephone in
-// capitals. `cut` names the fields whose value was longer than the field.
+// capitals. Names lose stray blanks, a state written out becomes its code, a telephone too
+// long loses brackets and blanks first. `cut` names the fields whose value was longer than
+// the field; `lacking` those with characters code page 437 has no letter for, shown as "?".
 struct ImportedRecord {
   phonefile::PhoneRecord record;
   std::vector<Field> cut;
+  std::vector<Field> lacking;
 };
 ImportedRecord RecordOf(const Contact& contact);
 

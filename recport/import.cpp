@@ -1,6 +1,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,7 +13,9 @@
 #include "recport/book.h"
 #include "recport/charset.h"
 #include "recport/csv.h"
+#include "recport/doubles.h"
 #include "recport/messages.h"
+#include "recport/textinput.h"
 #include "recport/vcard.h"
 
 namespace recport {
@@ -19,55 +23,114 @@ namespace {
 
 constexpr int LabelWidth = 12;
 
-// A record on its way in, and where it came from.
-struct Incoming {
-  ImportedRecord imported;
-  std::string file;
-  int line;
-};
-
-// The whole file, or standard input for "-"; nullopt after a complaint.
-std::optional<std::string> ReadInput(const std::string& name) {
-  const bool standardInput = name == "-";
-  std::FILE* stream = standardInput ? stdin : std::fopen(name.c_str(), "rb");
-  std::string bytes;
-  if (stream != nullptr) {
-    char block[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, stream)) > 0) bytes.append(block, got);
+// A file to import, opened before the phone book's directory becomes current.
+struct CloseInput {
+  void operator()(std::FILE* stream) const {
+    if (stream != stdin) std::fclose(stream);
   }
-  const bool failed = stream == nullptr || std::ferror(stream);
-  const int error = errno;
-  if (stream != nullptr && !standardInput) std::fclose(stream);
-  if (!failed) return bytes;
-  Complain("cannot read " + name + ": " + std::strerror(error));
-  return std::nullopt;
-}
+};
+using OpenedFile = std::unique_ptr<std::FILE, CloseInput>;
 
 std::string SourceName(const std::string& file) { return file == "-" ? "standard input" : file; }
 
-// Every record of every file, or nullopt after naming the first fault: then nothing is
-// imported.
-std::optional<std::vector<Incoming>> ReadRecords(const Options& options) {
-  std::vector<Incoming> incoming;
+// Every file opened, or nullopt after a complaint.
+std::optional<std::vector<OpenedFile>> OpenInputs(const Options& options) {
+  std::vector<OpenedFile> opened;
   for (const std::string& file : options.files) {
-    const std::optional<std::string> bytes = ReadInput(file);
-    if (!bytes) return std::nullopt;
-    const ReadResult read = options.format == Format::Csv ? csv::ReadRows(*bytes) : vcard::ReadCards(*bytes);
-    if (read.error) {
-      Complain(SourceName(file) + ", line " + std::to_string(read.error->line) + ": " + read.error->message +
-               "; nothing was imported");
+    std::FILE* stream = file == "-" ? stdin : std::fopen(file.c_str(), "rb");
+    if (stream == nullptr) {
+      Complain("cannot read " + file + ": " + std::strerror(errno));
       return std::nullopt;
     }
-    for (const Contact& contact : read.contacts) incoming.push_back({RecordOf(contact), SourceName(file), contact.line});
+    opened.emplace_back(stream);
   }
-  return incoming;
+  return opened;
 }
 
-std::string Origin(const Incoming& record) { return record.file + ", line " + std::to_string(record.line); }
+// A record on its way in, and where it came from.
+struct Incoming {
+  ImportedRecord imported;
+  std::string_view file;
+  int line;
+};
+
+std::string Origin(std::string_view file, int line) { return std::string(file) + ", line " + std::to_string(line); }
+
+// A record that had to be changed to fit: where it came from and which fields.
+struct Noted {
+  std::string origin;
+  std::string lastName;
+  std::vector<Field> fields;
+};
+
+std::string RecordCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
+
+void ListNoted(const std::vector<Noted>& records, bool widths) {
+  for (const Noted& record : records) {
+    std::string fields;
+    for (Field field : record.fields) {
+      fields += (fields.empty() ? "" : ", ") + std::string(InfoOf(field).label);
+      if (widths) fields += " (" + std::to_string(InfoOf(field).width) + ")";
+    }
+    Say("  " + record.origin + (record.lastName.empty() ? "" : " (" + record.lastName + ")") + ": " + fields);
+  }
+}
+
+// What an import or a dry run read, and what it did with it.
+class Tally {
+ public:
+  explicit Tally(bool dryRun) : dryRun_(dryRun) {}
+
+  void Note(const Incoming& record) {
+    const std::string origin = Origin(record.file, record.line);
+    const std::string lastName = charset::ToUtf8(record.imported.record.LastName.View());
+    if (!record.imported.cut.empty()) {
+      cutValues_ += record.imported.cut.size();
+      cut_.push_back({origin, lastName, record.imported.cut});
+    }
+    if (!record.imported.lacking.empty()) {
+      lackingValues_ += record.imported.lacking.size();
+      lacking_.push_back({origin, lastName, record.imported.lacking});
+    }
+  }
+  void Added() { ++added_; }
+  void Double() { ++doubles_; }
+  std::size_t AddedCount() const { return added_; }
+  std::size_t DoubleCount() const { return doubles_; }
+
+  // Characters the code page lacks are kept as "?" rather than the record left out: its
+  // number and other fields stay of use, and the list says which names to correct.
+  void Report() const {
+    if (doubles_ > 0) {
+      Say(RecordCount(doubles_) + (doubles_ == 1 ? " is" : " are") + " already in the phone book and " +
+          (dryRun_ ? "would be" : (doubles_ == 1 ? "was" : "were")) + " skipped (--keep-doubles imports them).");
+    }
+    if (cutValues_ > 0) {
+      Say(std::to_string(cutValues_) + (cutValues_ == 1 ? " value " : " values ") + Verb(cutValues_) +
+          " cut to the width of the field:");
+      ListNoted(cut_, true);
+    }
+    if (lackingValues_ > 0) {
+      Say(std::to_string(lackingValues_) + (lackingValues_ == 1 ? " value holds" : " values hold") +
+          " characters the phone book cannot show; " + (lackingValues_ == 1 ? "it " : "they ") +
+          (dryRun_ ? "would be" : (lackingValues_ == 1 ? "was" : "were")) + " kept with \"?\" for each:");
+      ListNoted(lacking_, false);
+    }
+  }
+
+ private:
+  std::string Verb(std::size_t count) const {
+    if (dryRun_) return "would be";
+    return count == 1 ? "was" : "were";
+  }
+
+  bool dryRun_;
+  std::size_t added_ = 0, doubles_ = 0, cutValues_ = 0, lackingValues_ = 0;
+  std::vector<Noted> cut_, lacking_;
+};
 
 void ShowRecord(const Incoming& record) {
-  Say(Origin(record) + ":");
+  Say(Origin(record.file, record.line) + ":");
   for (const FieldInfo& info : Fields()) {
     const std::string value = charset::ToUtf8(info.get(record.imported.record));
     if (value.empty()) continue;
@@ -77,37 +140,30 @@ void ShowRecord(const Incoming& record) {
   }
 }
 
-// How many values were cut, and in which records.
-void ReportCuts(const std::vector<Incoming>& records, std::string_view were) {
-  std::size_t cut = 0;
-  for (const Incoming& record : records) cut += record.imported.cut.size();
-  if (cut == 0) return;
-  Say(std::to_string(cut) + (cut == 1 ? " value " : " values ") + std::string(were) + " cut to the width of the field:");
-  for (const Incoming& record : records) {
-    if (record.imported.cut.empty()) continue;
-    std::string fields;
-    for (Field field : record.imported.cut) {
-      fields += (fields.empty() ? "" : ", ") + std::string(InfoOf(field).label) + " (" +
-                std::to_string(InfoOf(field).width) + ")";
+// Each contact of each file through its reader to `take`; false after naming the first
+// fault, when nothing may be imported.
+bool ReadAll(const Options& options, std::vector<OpenedFile>& inputs,
+             const std::function<void(const std::string& file, Contact&&)>& take) {
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    const std::string file = SourceName(options.files[k]);
+    ReaderOutput output{[&](Contact&& contact) { take(file, std::move(contact)); },
+                        [&](const InputError& notice) { Say(Origin(file, notice.line) + ": " + notice.message); }};
+    std::optional<InputError> error;
+    if (options.format == Format::Csv) {
+      csv::RowStream rows(output);
+      error = textinput::ForEachLine(inputs[k].get(), options.encoding, [&](int n, std::string_view text) { rows.Feed(n, text); });
+      if (!error) error = textinput::Finished([&] { rows.Finish(); });
+    } else {
+      vcard::CardStream cards(output, options.encoding);
+      error = textinput::ForEachLine(inputs[k].get(), options.encoding, [&](int n, std::string_view text) { cards.Feed(n, text); });
+      if (!error) error = textinput::Finished([&] { cards.Finish(); });
     }
-    const std::string lastName = charset::ToUtf8(record.imported.record.LastName.View());
-    Say("  " + Origin(record) + (lastName.empty() ? "" : " (" + lastName + ")") + ": " + fields);
+    if (!error) continue;
+    Complain((error->line == 0 ? "cannot read " + file + ": " : Origin(file, error->line) + ": ") + error->message +
+             "; nothing was imported");
+    return false;
   }
-}
-
-std::string RecordCount(std::size_t count) { return std::to_string(count) + (count == 1 ? " record" : " records"); }
-
-void ShowDryRun(const std::vector<Incoming>& records) {
-  for (const Incoming& record : records) ShowRecord(record);
-  Say("An import would add " + RecordCount(records.size()) + "; nothing was changed.");
-  ReportCuts(records, "would be");
-}
-
-std::vector<phonefile::PhoneRecord> PhoneRecordsOf(const std::vector<Incoming>& records) {
-  std::vector<phonefile::PhoneRecord> all;
-  all.reserve(records.size());
-  for (const Incoming& record : records) all.push_back(record.imported.record);
-  return all;
+  return true;
 }
 
 // The data file as it is before the import; nullopt after a complaint, when it is missing
@@ -124,14 +180,67 @@ std::optional<bool> OpenBook(book::Records& book) {
   return std::nullopt;
 }
 
-// Appends, sorts, replaces the data file in one step and rebuilds the index.
-int ChangeBook(const std::vector<Incoming>& records) {
+// Each record stored, checked against the phone book and the records before it, and
+// passed on unless it is a double.
+class Intake {
+ public:
+  Intake(const Options& options, const book::Records* book, Tally& tally) : keepDoubles_(options.keepDoubles), tally_(tally) {
+    if (book != nullptr) doubles_.AddBook(*book);
+  }
+
+  // The record, or nullopt for a double.
+  std::optional<Incoming> Take(const std::string& file, const Contact& contact) {
+    Incoming record{RecordOf(contact), file, contact.line};
+    if (!keepDoubles_ && !doubles_.Add(record.imported.record)) {
+      tally_.Double();
+      return std::nullopt;
+    }
+    tally_.Note(record);
+    tally_.Added();
+    return record;
+  }
+
+ private:
+  bool keepDoubles_;
+  Tally& tally_;
+  DoubleFinder doubles_;
+};
+
+int DryRun(const Options& options, std::vector<OpenedFile>& inputs) {
+  const book::InDirectory directory(options.directory);
   book::Records book;
-  const std::optional<bool> exists = OpenBook(book);
+  const bool hasBook = directory.Entered() && book.Open() && book.FragmentBytes() == 0;
+  Tally tally(true);
+  Intake intake(options, hasBook ? &book : nullptr, tally);
+  const bool read = ReadAll(options, inputs, [&](const std::string& file, Contact&& contact) {
+    if (const std::optional<Incoming> record = intake.Take(file, contact)) ShowRecord(*record);
+  });
+  if (!read) return BadInput;
+  Say("An import would add " + RecordCount(tally.AddedCount()) + "; nothing was changed.");
+  tally.Report();
+  return Done;
+}
+
+// Streams the records into the copy, sorts it, replaces the data file in one step and
+// rebuilds the index.
+int ChangeBook(const Options& options, std::vector<OpenedFile>& inputs, Tally& tally) {
+  std::optional<book::Records> book(std::in_place);
+  const std::optional<bool> exists = OpenBook(*book);
   if (!exists) return BadInput;
   bool durable = false;
   try {
-    book::WriteSortedBook(*exists ? &book : nullptr, PhoneRecordsOf(records));
+    std::optional<Intake> intake(std::in_place, options, *exists ? &*book : nullptr, tally);
+    book::ImportCopy copy(*exists ? &*book : nullptr);
+    book.reset();  // copied and known by its keys: its mapping is memory the sort can use
+    const bool read = ReadAll(options, inputs, [&](const std::string& file, Contact&& contact) {
+      if (const std::optional<Incoming> record = intake->Take(file, contact)) copy.Add(record->imported.record);
+    });
+    if (!read || tally.AddedCount() == 0) {
+      book::RemoveScratchFiles();
+      return read ? Done : BadInput;
+    }
+    intake.reset();  // the keys of the doubles, too
+    copy.WriteSorted();
     durable = book::ReplaceDataFile();
   } catch (const runtime::RunTimeFailure& failure) {
     book::RemoveScratchFiles();
@@ -153,19 +262,21 @@ int ChangeBook(const std::vector<Incoming>& records) {
   return BadInput;
 }
 
+void SayNothingAdded(const Tally& tally) {
+  if (tally.DoubleCount() == 0) {
+    Say("The files hold no record; the phone book was left as it was.");
+  } else {
+    Say("Every record of the files is already in the phone book; it was left as it was.");
+    tally.Report();
+  }
+}
+
 }  // namespace
 
 int Import(const Options& options) {
-  const std::optional<std::vector<Incoming>> records = ReadRecords(options);
-  if (!records) return BadInput;
-  if (options.dryRun) {
-    ShowDryRun(*records);
-    return Done;
-  }
-  if (records->empty()) {
-    Say("The files hold no record; the phone book was left as it was.");
-    return Done;
-  }
+  std::optional<std::vector<OpenedFile>> inputs = OpenInputs(options);
+  if (!inputs) return BadInput;
+  if (options.dryRun) return DryRun(options, *inputs);
   const book::InDirectory directory(options.directory);
   if (!directory.Entered()) {
     Complain("cannot use the directory " + options.directory + ": " + directory.Error() + "; nothing was imported");
@@ -183,10 +294,15 @@ int Import(const Options& options) {
              " open for writing; nothing was imported. Try again when it has ended.");
     return BadInput;
   }
-  const int result = ChangeBook(*records);
+  Tally tally(false);
+  const int result = ChangeBook(options, *inputs, tally);
   if (result != Done) return result;
-  Say("Imported " + RecordCount(records->size()) + " into " + Here() + ".");
-  ReportCuts(*records, "were");
+  if (tally.AddedCount() == 0) {
+    SayNothingAdded(tally);
+    return Done;
+  }
+  Say("Imported " + RecordCount(tally.AddedCount()) + " into " + Here() + ".");
+  tally.Report();
   return Done;
 }
 

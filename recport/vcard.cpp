@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "recport/charset.h"
+#include "recport/textinput.h"
 #include "recport/textlines.h"
+#include "recport/vcardtext.h"
 
 namespace recport::vcard {
 namespace {
 
-constexpr std::size_t FoldWidth = 75;  // bytes of a line before it is folded
-constexpr int NotPreferred = 101;      // below every PREF a card may give (1 to 100)
+constexpr int NotPreferred = 101;  // below every PREF a card may give (1 to 100)
 
 // A logical line: its folded pieces joined, numbered by the first.
 struct TextLine {
@@ -29,20 +30,16 @@ struct ContentLine {
   int line;
   std::string name;  // in capitals, without its group
   std::vector<Parameter> parameters;
-  std::string value;  // still escaped
+  std::string value;  // still escaped; decoded once the record takes it
 };
 
-// Thrown inside the reader only: the first thing wrong in the file.
-struct Malformed {
-  InputError error;
-};
-
-[[noreturn]] void Fail(int line, std::string message) { throw Malformed{{line, std::move(message)}}; }
+[[noreturn]] void Fail(int line, std::string message) { throw InputFault{{line, std::move(message)}}; }
 
 // ---- Content lines ----
 
 bool IsNameChar(char ch) {
-  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == '.';
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == '.' ||
+         ch == '_';
 }
 
 // A parameter value, quoted or not, up to the next "," ";" or ":" outside quotes.
@@ -61,16 +58,27 @@ std::string ReadParameterValue(const TextLine& line, std::size_t& at) {
   return value;
 }
 
-// NAME=value,value or, as older cards write types, a bare value (WORK stands for TYPE=WORK).
+bool IsEncodingWord(std::string_view word) {
+  return word == "QUOTED-PRINTABLE" || word == "BASE64" || word == "8BIT" || word == "7BIT";
+}
+
+// NAME=value,value or, as vCard 2.1 writes them, a bare word: an encoding (QUOTED-PRINTABLE)
+// or a type (WORK stands for TYPE=WORK).
 Parameter ReadParameter(const TextLine& line, std::size_t& at) {
   const std::string& text = line.text;
   const std::size_t end = std::min(text.find_first_of("=;:", at), text.size());
-  Parameter parameter{UpperAscii(text.substr(at, end - at)), {}};
+  Parameter parameter{UpperAscii(std::string_view(text).substr(at, end - at)), {}};
   at = end;
-  if (at >= text.size() || text[at] != '=') return {"TYPE", {parameter.name}};
+  if (at >= text.size() || text[at] != '=') {
+    return {IsEncodingWord(parameter.name) ? "ENCODING" : "TYPE", {parameter.name}};
+  }
   do {
     ++at;  // past "=" or ","
-    parameter.values.push_back(ReadParameterValue(line, at));
+    const std::string value = UpperAscii(ReadParameterValue(line, at));
+    for (std::size_t start = 0, comma; start <= value.size(); start = comma + 1) {  // "work,voice" in quotes too
+      comma = std::min(value.find(',', start), value.size());
+      parameter.values.push_back(value.substr(start, comma - start));
+    }
   } while (at < text.size() && text[at] == ',');
   return parameter;
 }
@@ -82,7 +90,7 @@ ContentLine ParseContentLine(const TextLine& line) {
   if (at == 0 || (at < text.size() && text[at] != ';' && text[at] != ':')) {
     Fail(line.number, "this is no vCard property line (NAME:value)");
   }
-  std::string name = UpperAscii(text.substr(0, at));
+  std::string name = UpperAscii(std::string_view(text).substr(0, at));
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(0, dot + 1);  // its group
   ContentLine content{line.number, std::move(name), {}, {}};
   while (at < text.size() && text[at] == ';') {
@@ -101,84 +109,40 @@ const Parameter* FindParameter(const ContentLine& content, std::string_view name
 }
 
 bool HasParameterValue(const ContentLine& content, std::string_view name, std::string_view value) {
-  for (const Parameter& parameter : content.parameters) {
-    if (parameter.name != name) continue;
-    for (const std::string& each : parameter.values) {
-      if (UpperAscii(each) == value) return true;
-    }
-  }
-  return false;
+  return std::any_of(content.parameters.begin(), content.parameters.end(), [&](const Parameter& parameter) {
+    return parameter.name == name && std::find(parameter.values.begin(), parameter.values.end(), value) != parameter.values.end();
+  });
 }
 
 // ---- Values ----
 
-// Undoes the escapes of a value: \n is a line break, any other escaped character stands for
-// itself. A structured value is split into its components at each ";" that is not escaped.
-std::vector<std::string> Unescaped(std::string_view value, bool structured) {
-  std::vector<std::string> parts(1);
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char ch = value[i];
-    if (ch == ';' && structured) {
-      parts.emplace_back();
-    } else if (ch == '\\' && i + 1 < value.size()) {
-      const char escaped = value[++i];
-      parts.back() += escaped == 'n' || escaped == 'N' ? '\n' : escaped;
-    } else {
-      parts.back() += ch;
-    }
+// The character set of a value's bytes once quoted-printable is undone: its CHARSET, else
+// the file's. Text of a file read through --encoding is UTF-8 already, except for the bytes
+// quoted-printable gives.
+std::string CharsetOf(const ContentLine& content, bool quotedPrintable, const std::string& fileEncoding) {
+  if (!quotedPrintable && !fileEncoding.empty()) return "UTF-8";
+  const Parameter* charset = FindParameter(content, "CHARSET");
+  if (charset && !charset->values.empty()) return charset->values.front();
+  return fileEncoding.empty() ? "UTF-8" : UpperAscii(fileEncoding);
+}
+
+// The value made UTF-8 text, still escaped: quoted-printable decoded, then converted from
+// its character set. Base64 and other encodings are no text the record could take.
+void Decode(ContentLine& content, const std::string& fileEncoding) {
+  std::string& value = content.value;
+  const bool quotedPrintable = HasParameterValue(content, "ENCODING", "QUOTED-PRINTABLE");
+  if (quotedPrintable) {
+    value = QuotedPrintableDecoded(value);
+  } else if (const Parameter* encoding = FindParameter(content, "ENCODING");
+             encoding && !HasParameterValue(content, "ENCODING", "8BIT") && !HasParameterValue(content, "ENCODING", "7BIT")) {
+    Fail(content.line, "the encoded value of " + content.name + " is not supported");
   }
-  return parts;
-}
-
-std::vector<std::string> Components(std::string_view value) { return Unescaped(value, true); }
-std::string Text(std::string_view value) { return Unescaped(value, false).front(); }
-
-std::vector<std::string> SplitAt(std::string_view text, char separator) {
-  std::vector<std::string> parts;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = text.find(separator, start);
-    parts.emplace_back(text.substr(start, end - start));
-    if (end == std::string_view::npos) return parts;
-    start = end + 1;
+  if (const std::string charset = CharsetOf(content, quotedPrintable, fileEncoding); charset != "UTF-8") {
+    const std::optional<std::string> converted = FromCharset(value, charset);
+    if (!converted) Fail(content.line, "the value of " + content.name + " is not in its character set " + Excerpt(charset));
+    value = *converted;
   }
-}
-
-std::string Component(const std::vector<std::string>& components, std::size_t index) {
-  return index < components.size() ? components[index] : std::string();
-}
-
-std::string JoinNonEmpty(const std::vector<std::string>& parts, std::string_view separator) {
-  std::string joined;
-  for (const std::string& part : parts) {
-    if (part.empty()) continue;
-    if (!joined.empty()) joined += separator;
-    joined += part;
-  }
-  return joined;
-}
-
-int HexDigit(char ch) {
-  if (ch >= '0' && ch <= '9') return ch - '0';
-  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-  return -1;
-}
-
-std::string PercentDecoded(std::string_view text) {
-  std::string decoded;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0) {
-      decoded += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
-      i += 2;
-    } else {
-      decoded += text[i];
-    }
-  }
-  return decoded;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && UpperAscii(text.substr(0, prefix.size())) == UpperAscii(prefix);
+  if (charset::InvalidUtf8At(value)) Fail(content.line, textinput::NotUtf8(value));
 }
 
 struct Telephone {
@@ -186,25 +150,60 @@ struct Telephone {
   std::string extension;
 };
 
-// A tel: URI (4.0) or a text (3.0), each with the extension as ";ext=".
-Telephone TelephoneOf(const ContentLine& content) {
-  const bool uri = HasParameterValue(content, "VALUE", "URI") || StartsWithNoCase(content.value, "tel:");
+bool IsDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+bool IsExtensionWord(std::string_view word) {
+  return word.size() >= 3 && word.size() <= 4 && UpperAscii(word.substr(0, 3)) == "EXT" && (word.size() == 3 || word[3] == '.');
+}
+
+// "555-0100 ext. 12", "555-0100 ext 12" or "555-0100 x12": the extension as 3.0 cards and
+// people write it, after the number's last blank.
+void SplitWrittenExtension(Telephone& telephone) {
+  const std::string& number = telephone.number;
+  const std::size_t lastBlank = number.rfind(' ');
+  const std::size_t lastStart = lastBlank == std::string::npos ? 0 : lastBlank + 1;
+  const std::string_view last = std::string_view(number).substr(lastStart);
+  std::size_t cut = std::string::npos;
+  std::string extension;
+  if (lastBlank != std::string::npos && last.size() > 1 && (last[0] == 'x' || last[0] == 'X') && IsDigits(last.substr(1))) {
+    cut = lastBlank;
+    extension = last.substr(1);
+  } else if (!last.empty() && lastBlank != std::string::npos) {
+    const std::size_t wordStart = lastBlank == 0 ? 0 : number.rfind(' ', lastBlank - 1);
+    const std::size_t from = wordStart == std::string::npos ? 0 : wordStart + 1;
+    if (IsExtensionWord(std::string_view(number).substr(from, lastBlank - from))) {
+      cut = from;
+      extension = last;
+    }
+  }
+  if (cut == std::string::npos) return;
+  telephone.extension = std::move(extension);
+  telephone.number.erase(cut);
+  while (!telephone.number.empty() && telephone.number.back() == ' ') telephone.number.pop_back();
+}
+
+// A tel: URI (4.0) or a text (2.1, 3.0), with the extension as ";ext=" or written out.
+Telephone TelephoneOf(const ContentLine& content, const std::string& value) {
+  const bool uri = HasParameterValue(content, "VALUE", "URI") || StartsWithNoCase(value, "tel:");
   std::vector<std::string> parts;
   if (uri) {
-    std::string_view rest = content.value;
+    std::string_view rest = value;
     if (StartsWithNoCase(rest, "tel:")) rest.remove_prefix(4);
     for (const std::string& part : SplitAt(rest, ';')) parts.push_back(PercentDecoded(part));
   } else {
-    parts = Components(content.value);
+    parts = Components(value);
   }
   Telephone telephone{parts.front(), {}};
   for (std::size_t i = 1; i < parts.size(); ++i) {
     if (StartsWithNoCase(parts[i], "ext=")) telephone.extension = parts[i].substr(4);
   }
+  if (!uri && telephone.extension.empty()) SplitWrittenExtension(telephone);
   return telephone;
 }
 
-// PREF=1 to 100 (4.0), lower first; TYPE=PREF (3.0) counts as 1.
+// PREF=1 to 100 (4.0), lower first; TYPE=PREF (2.1, 3.0) counts as 1.
 int PreferenceOf(const ContentLine& content) {
   if (const Parameter* pref = FindParameter(content, "PREF"); pref && !pref->values.empty()) {
     int rank = NotPreferred;
@@ -215,9 +214,17 @@ int PreferenceOf(const ContentLine& content) {
   return HasParameterValue(content, "TYPE", "PREF") ? 1 : NotPreferred;
 }
 
+// A number one can call: not a fax, pager, modem or text telephone.
+bool IsVoice(const ContentLine& telephone) {
+  for (std::string_view type : {"FAX", "PAGER", "MODEM", "TEXTPHONE", "BBS"}) {
+    if (HasParameterValue(telephone, "TYPE", type)) return false;
+  }
+  return true;
+}
+
 // ---- Cards ----
 
-// What a card gave so far. Of several ADR or TEL the most preferred counts.
+// What a card gave so far. Of several ADR or TEL the most preferred counts, else the first.
 struct Card {
   int beginLine = 0;
   bool hasVersion = false;
@@ -229,52 +236,59 @@ struct Card {
 };
 
 void CheckVersion(const ContentLine& content) {
-  if (content.value == "3.0" || content.value == "4.0") return;
-  if (content.value == "2.1") {
-    Fail(content.line, "vCard 2.1 is not supported; export the contacts as vCard 3.0 or 4.0");
-  }
-  Fail(content.line, "vCard version \"" + Excerpt(content.value) + "\" is not supported (3.0 and 4.0 are)");
+  if (content.value == "2.1" || content.value == "3.0" || content.value == "4.0") return;
+  Fail(content.line, "vCard version \"" + Excerpt(content.value) + "\" is not supported (2.1, 3.0 and 4.0 are)");
 }
 
-// Base64 values (a PHOTO) are skipped with their property; a property the record takes must
-// be plain text.
-void CheckEncoding(const ContentLine& content, bool used) {
-  if (HasParameterValue(content, "ENCODING", "QUOTED-PRINTABLE")) {
-    Fail(content.line, "quoted-printable values (vCard 2.1) are not supported; export the contacts as vCard 3.0 or 4.0");
-  }
-  if (used && FindParameter(content, "ENCODING") && !HasParameterValue(content, "ENCODING", "8BIT")) {
-    Fail(content.line, "the encoded value of " + content.name + " is not supported");
-  }
+// Where a property the record takes goes in the card, and whether the most preferred of
+// several counts; nullptr for the others.
+std::optional<ContentLine> Card::*SlotOf(std::string_view name, bool& byPreference) {
+  byPreference = name == "ADR" || name == "TEL";
+  if (name == "N") return &Card::name;
+  if (name == "FN") return &Card::formattedName;
+  if (name == "ORG") return &Card::organisation;
+  if (name == "ADR") return &Card::address;
+  if (name == "TEL") return &Card::telephone;
+  if (name == "NOTE") return &Card::note;
+  return nullptr;
 }
 
-void TakeProperty(Card& card, ContentLine content) {
-  const std::string& name = content.name;
-  const bool used = name == "N" || name == "FN" || name == "ORG" || name == "ADR" || name == "TEL" || name == "NOTE";
-  CheckEncoding(content, used);
-  if (name == "VERSION") {
+void TakeProperty(Card& card, ContentLine content, const std::string& fileEncoding) {
+  if (content.name == "VERSION") {
     CheckVersion(content);
     card.hasVersion = true;
   }
-  if (name == "N") card.Keep(card.name, std::move(content), false);
-  if (name == "FN") card.Keep(card.formattedName, std::move(content), false);
-  if (name == "ORG") card.Keep(card.organisation, std::move(content), false);
-  if (name == "ADR") card.Keep(card.address, std::move(content), true);
-  if (name == "TEL") card.Keep(card.telephone, std::move(content), true);
-  if (name == "NOTE") card.Keep(card.note, std::move(content), false);
+  bool byPreference = false;
+  const auto slot = SlotOf(content.name, byPreference);
+  // Whatever its encoding, a photo or a property the record has no field for is skipped.
+  if (slot == nullptr || (slot == &Card::telephone && !IsVoice(content))) return;
+  Decode(content, fileEncoding);
+  card.Keep(card.*slot, std::move(content), byPreference);
 }
 
-// Without N, the formatted name's last word is taken as the last name.
+bool AllEmpty(const std::vector<std::string>& parts) {
+  return std::all_of(parts.begin(), parts.end(), [](const std::string& part) { return part.empty(); });
+}
+
+// Without N, or with an empty one as phones write it for a single name or a company, the
+// formatted name gives the names: its last word the last name, unless it is the company's
+// name, which is kept whole.
 void TakeNames(const Card& card, Contact& contact) {
-  if (card.name) {
-    const std::vector<std::string> parts = Components(card.name->value);
+  const std::vector<std::string> parts = card.name ? Components(card.name->value) : std::vector<std::string>{};
+  if (!AllEmpty(parts)) {
     contact[Field::LastName] = Component(parts, 0);
     contact[Field::FirstName] = Component(parts, 1);
-  } else if (card.formattedName) {
-    const std::string full = Text(card.formattedName->value);
-    const std::size_t blank = full.rfind(' ');
-    contact[Field::LastName] = blank == std::string::npos ? full : full.substr(blank + 1);
-    contact[Field::FirstName] = blank == std::string::npos ? std::string() : full.substr(0, blank);
+    return;
   }
+  if (!card.formattedName) return;
+  const std::string full = Text(card.formattedName->value);
+  const std::size_t blank = full.find_last_of(' ', full.find_last_not_of(' '));
+  if (blank == std::string::npos || full == contact[Field::Company]) {
+    contact[Field::LastName] = full;
+    return;
+  }
+  contact[Field::LastName] = full.substr(blank + 1);
+  contact[Field::FirstName] = full.substr(0, blank);
 }
 
 // ADR: post office box; extended address; street; locality; region; postal code; country.
@@ -297,11 +311,11 @@ void TakeNote(const ContentLine& note, Contact& contact) {
 Contact ContactOf(const Card& card) {
   Contact contact;
   contact.line = card.beginLine;
-  TakeNames(card, contact);
   if (card.organisation) contact[Field::Company] = JoinNonEmpty(Components(card.organisation->value), ", ");
+  TakeNames(card, contact);
   if (card.address) TakeAddress(*card.address, contact);
   if (card.telephone) {
-    const Telephone telephone = TelephoneOf(*card.telephone);
+    const Telephone telephone = TelephoneOf(*card.telephone, card.telephone->value);
     contact[Field::Telephone] = telephone.number;
     contact[Field::Extension] = telephone.extension;
   }
@@ -309,143 +323,131 @@ Contact ContactOf(const Card& card) {
   return contact;
 }
 
-void Begin(std::optional<Card>& card, const ContentLine& content) {
-  if (UpperAscii(content.value) != "VCARD") Fail(content.line, "BEGIN:" + Excerpt(content.value) + " begins no vCard");
-  if (card) {
-    Fail(content.line, "BEGIN:VCARD inside the card that began on line " + std::to_string(card->beginLine) +
-                           " (END:VCARD is missing before it)");
-  }
-  card.emplace();
-  card->beginLine = content.line;
+bool IsBase64Data(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '+' || ch == '/' ||
+           ch == '=' || ch == ' ' || ch == '\t';
+  });
 }
 
-Contact End(std::optional<Card>& card, const ContentLine& content) {
-  if (!card) Fail(content.line, "END:" + Excerpt(content.value) + " ends no card (BEGIN:VCARD is missing)");
-  if (UpperAscii(content.value) != "VCARD") {
-    Fail(content.line, "END:" + Excerpt(content.value) + " inside the card that began on line " +
-                           std::to_string(card->beginLine) + " (END:VCARD expected)");
-  }
-  if (!card->hasVersion) Fail(card->beginLine, "the card that begins here has no VERSION");
-  Contact contact = ContactOf(*card);
-  card.reset();
-  return contact;
-}
-
-// Reads the file line by line, so the first fault in the file is the one reported.
-class CardReader {
- public:
-  std::vector<Contact> Read(std::string_view bytes) {
-    ForEachLine(bytes, [this](int number, std::string_view text) { Feed(number, text); });
-    TakePending();
-    if (card_) Fail(card_->beginLine, "the card that begins here has no END:VCARD");
-    if (contacts_.empty()) Fail(1, "no vCard in the file (BEGIN:VCARD not found)");
-    return std::move(contacts_);
-  }
-
- private:
-  // A line that begins with a blank or a tab continues the one before it, without that
-  // blank; empty lines are skipped.
-  void Feed(int number, std::string_view text) {
-    const bool continues = !text.empty() && (text.front() == ' ' || text.front() == '\t');
-    if (!continues) TakePending();
-    if (charset::InvalidUtf8At(text)) Fail(number, "the text is not UTF-8");
-    if (continues && !pending_) Fail(number, "a folded line continues no property");
-    if (continues) {
-      pending_->text.append(text.substr(1));
-    } else if (!text.empty()) {
-      pending_ = TextLine{number, std::string(text)};
-    }
-  }
-
-  void TakePending() {
-    if (!pending_) return;
-    ContentLine content = ParseContentLine(*pending_);
-    pending_.reset();
-    if (content.name == "BEGIN") {
-      Begin(card_, content);
-    } else if (content.name == "END") {
-      contacts_.push_back(End(card_, content));
-    } else if (!card_) {
-      Fail(content.line, Excerpt(content.name) + " outside a card (BEGIN:VCARD is missing)");
-    } else {
-      TakeProperty(*card_, std::move(content));
-    }
-  }
-
-  std::optional<TextLine> pending_;
-  std::optional<Card> card_;
-  std::vector<Contact> contacts_;
-};
-
-// ---- Writing ----
-
-std::string Escaped(std::string_view text) {
-  std::string escaped;
-  for (char ch : text) {
-    if (ch == '\\' || ch == ';' || ch == ',') escaped += '\\';
-    if (ch == '\n') {
-      escaped += "\\n";
-    } else {
-      escaped += ch;
-    }
-  }
-  return escaped;
-}
-
-bool IsContinuationByte(char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; }
-
-// Folded at 75 bytes, never inside a character: each further piece starts with a blank.
-void AppendFolded(std::string_view line, std::string& out) {
-  std::size_t room = FoldWidth;
-  while (line.size() > room) {
-    std::size_t cut = room;
-    while (cut > 1 && IsContinuationByte(line[cut])) --cut;
-    out.append(line.substr(0, cut)).append("\r\n ");
-    line.remove_prefix(cut);
-    room = FoldWidth - 1;
-  }
-  out.append(line).append("\r\n");
-}
-
-std::string FormattedName(const Contact& contact) {
-  const std::string name = JoinNonEmpty({contact[Field::FirstName], contact[Field::LastName]}, " ");
-  return name.empty() ? contact[Field::Company] : name;
-}
-
-bool AnyOf(const Contact& contact, std::initializer_list<Field> fields) {
-  return std::any_of(fields.begin(), fields.end(), [&](Field field) { return !contact[field].empty(); });
+// Whether the parameters of a line that starts a property name `word`, in any case.
+bool ParametersName(std::string_view text, std::string_view word) {
+  const std::string_view head = text.substr(0, text.find(':'));
+  if (head.find(';') == std::string_view::npos) return false;  // a property without parameters
+  return UpperAscii(head).find(word) != std::string::npos;
 }
 
 }  // namespace
 
-ReadResult ReadCards(std::string_view bytes) {
-  try {
-    return {CardReader().Read(bytes), std::nullopt};
-  } catch (const Malformed& malformed) {
-    return {{}, malformed.error};
-  }
-}
+// Reads line by line, so the first fault in the file is the one reported.
+class CardStream::Reader {
+ public:
+  Reader(ReaderOutput output, std::string fileEncoding) : output_(std::move(output)), fileEncoding_(std::move(fileEncoding)) {}
 
-void AppendCard(const Contact& contact, std::string& out) {
-  const auto field = [&](Field which) { return Escaped(contact[which]); };
-  out.append("BEGIN:VCARD\r\nVERSION:3.0\r\n");
-  AppendFolded("N:" + field(Field::LastName) + ";" + field(Field::FirstName) + ";;;", out);
-  AppendFolded("FN:" + Escaped(FormattedName(contact)), out);
-  if (AnyOf(contact, {Field::Company})) AppendFolded("ORG:" + field(Field::Company), out);
-  if (AnyOf(contact, {Field::Street, Field::City, Field::State, Field::ZipCode})) {
-    AppendFolded("ADR:;;" + field(Field::Street) + ";" + field(Field::City) + ";" + field(Field::State) + ";" +
-                     field(Field::ZipCode) + ";",
-                 out);
+  void Feed(int number, std::string_view text) {
+    if (base64_) {  // vCard 2.1 data lines, indented or not, up to an empty line
+      if (IsBase64Data(text)) return;
+      base64_ = false;
+      if (text.empty()) return;
+    }
+    const bool continues = !text.empty() && (text.front() == ' ' || text.front() == '\t');
+    if (continues && (!pending_ || pending_->text.empty())) Fail(number, "a folded line continues no property");
+    if (continues) {
+      pending_->text.append(text.substr(1));  // folding is by bytes: joined before it is decoded
+    } else if (softBreak_) {
+      pending_->text.pop_back();
+      pending_->text.append(text);
+    } else {
+      TakePending();
+      if (!text.empty()) Start(number, text);
+    }
+    softBreak_ = pending_ && !pending_->text.empty() && pending_->text.back() == '=' &&
+                 ParametersName(pending_->text, "QUOTED-PRINTABLE");
   }
-  if (AnyOf(contact, {Field::Telephone, Field::Extension})) {
-    const std::string extension = contact[Field::Extension].empty() ? "" : ";ext=" + field(Field::Extension);
-    AppendFolded("TEL:" + field(Field::Telephone) + extension, out);
+
+  void Finish() {
+    TakePending();
+    if (card_) Fail(card_->beginLine, "the card that begins here has no END:VCARD");
+    if (cards_ == 0) Fail(1, "no vCard in the file (BEGIN:VCARD not found)");
   }
-  if (AnyOf(contact, {Field::Memo1, Field::Memo2})) {
-    const std::string second = contact[Field::Memo2].empty() ? "" : "\\n" + field(Field::Memo2);
-    AppendFolded("NOTE:" + field(Field::Memo1) + second, out);
+
+ private:
+  void Start(int number, std::string_view text) {
+    if (!pending_) pending_.emplace();
+    pending_->number = number;
+    pending_->text.assign(text);  // into the buffer of the line before: one allocation less a line
+    base64_ = ParametersName(text, "BASE64");
   }
-  out.append("END:VCARD\r\n");
+
+  void TakePending() {
+    if (!pending_ || pending_->text.empty()) return;
+    ContentLine content = ParseContentLine(*pending_);
+    pending_->text.clear();
+    if (content.name == "BEGIN") {
+      Begin(content);
+    } else if (content.name == "END") {
+      End(content);
+    } else if (!card_) {
+      Fail(content.line, Excerpt(content.name) + " outside a card (BEGIN:VCARD is missing)");
+    } else {
+      TakeProperty(*card_, std::move(content), fileEncoding_);
+    }
+  }
+
+  void Begin(const ContentLine& content) {
+    if (UpperAscii(content.value) != "VCARD") Fail(content.line, "BEGIN:" + Excerpt(content.value) + " begins no vCard");
+    if (card_) {
+      Fail(content.line, "BEGIN:VCARD inside the card that began on line " + std::to_string(card_->beginLine) +
+                             " (END:VCARD is missing before it)");
+    }
+    card_.emplace();
+    card_->beginLine = content.line;
+  }
+
+  void End(const ContentLine& content) {
+    if (!card_) Fail(content.line, "END:" + Excerpt(content.value) + " ends no card (BEGIN:VCARD is missing)");
+    if (UpperAscii(content.value) != "VCARD") {
+      Fail(content.line, "END:" + Excerpt(content.value) + " inside the card that began on line " +
+                             std::to_string(card_->beginLine) + " (END:VCARD expected)");
+    }
+    if (!card_->hasVersion && output_.notice) {
+      output_.notice({card_->beginLine, "the card that begins here has no VERSION; it was read as vCard 3.0"});
+    }
+    Contact contact = ContactOf(*card_);
+    card_.reset();
+    ++cards_;
+    output_.contact(std::move(contact));
+  }
+
+  ReaderOutput output_;
+  std::string fileEncoding_;
+  std::optional<TextLine> pending_;
+  bool softBreak_ = false;  // the pending quoted-printable line ends in "=": the next line continues it
+  bool base64_ = false;
+  std::optional<Card> card_;
+  std::size_t cards_ = 0;
+};
+
+CardStream::CardStream(ReaderOutput output, std::string fileEncoding)
+    : reader_(std::make_unique<Reader>(std::move(output), std::move(fileEncoding))) {}
+CardStream::~CardStream() = default;
+void CardStream::Feed(int number, std::string_view text) { reader_->Feed(number, text); }
+void CardStream::Finish() { reader_->Finish(); }
+
+ReadResult ReadCards(std::string_view bytes) {
+  ReadResult result;
+  CardStream cards({[&](Contact&& contact) { result.contacts.push_back(std::move(contact)); },
+                    [&](const InputError& notice) { result.notices.push_back(notice); }});
+  result.error = textinput::ForEachLine(bytes, "", [&](int number, std::string_view text) { cards.Feed(number, text); });
+  if (!result.error) {
+    try {
+      cards.Finish();
+    } catch (const InputFault& fault) {
+      result.error = fault.error;
+    }
+  }
+  if (result.error) result.contacts.clear();
+  return result;
 }
 
 }  // namespace recport::vcard

@@ -12,6 +12,7 @@ namespace {
 
 using recport::Contact;
 using recport::Field;
+using namespace std::string_literals;
 
 // ---- Code page 437 and UTF-8 ----
 
@@ -178,13 +179,16 @@ TEST(RecportVCard, FaultsAreNamedWithTheirLine) {
       {begin + "N:A;;;;\r\nEND:VCALENDAR\r\n", 4, "END:VCALENDAR inside the card that began on line 1"},
       {"BEGIN:VCALENDAR\r\n", 1, "BEGIN:VCALENDAR begins no vCard"},
       {begin + "N:A;;;;\r\n", 1, "the card that begins here has no END:VCARD"},
-      {"BEGIN:VCARD\r\nN:A;;;;\r\n" + end, 1, "the card that begins here has no VERSION"},
-      {"BEGIN:VCARD\r\nVERSION:2.1\r\nN;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;;;;\r\n" + end, 2,
-       "vCard 2.1 is not supported"},
-      {"BEGIN:VCARD\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;;;;\r\nVERSION:2.1\r\n" + end, 2,
-       "quoted-printable values (vCard 2.1) are not supported"},
       {begin + "NOTE;ENCODING=b:SGVsbG8=\r\n" + end, 3, "the encoded value of NOTE is not supported"},
       {"BEGIN:VCARD\r\nVERSION:5.0\r\n" + end, 2, "vCard version \"5.0\" is not supported"},
+      {"BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=NO-SUCH-SET:A;;;;\r\n" + end, 3,
+       "the value of N is not in its character set NO-SUCH-SET"},
+      {begin + "N;ENCODING=QUOTED-PRINTABLE:M=FCller;;;;\r\n" + end, 3,
+       "the text is not UTF-8; it is most likely Windows-1252: name it with --encoding WINDOWS-1252"},
+      {begin + "FN:\x8E\x52\x93\x63\x20\x91\xBE\x98\x59\r\n" + end, 3,
+       "the text is not UTF-8; it is most likely Shift-JIS: name it with --encoding SHIFT_JIS"},
+      {"B\0E\0G\0I\0N\0:\0V\0C\0A\0R\0D\0"s, 1,
+       "the file looks like UTF-16LE without a byte order mark; name its encoding: --encoding UTF-16LE"},
       {begin + "N Smith\r\n" + end, 3, "this is no vCard property line"},
       {begin + "NOTE;TYPE=x\r\n" + end, 3, "the property NOTE has no \":\" before its value"},
       {begin + "LABEL;X=\"open:value\r\n" + end, 3, "a quoted parameter value is never closed"},
@@ -193,6 +197,77 @@ TEST(RecportVCard, FaultsAreNamedWithTheirLine) {
       {begin + "N:M\xFCller;;;;\r\n" + end, 3, "the text is not UTF-8"},
       {"", 1, "no vCard in the file"},
   });
+}
+
+// vCard 2.1 as phones and Outlook write it, beside 3.0 and 4.0 cards in the same file.
+TEST(RecportVCard, ReadsVersion21AsPhonesWriteItAndMixedVersions) {
+  const recport::ReadResult read = recport::vcard::ReadCards(
+      "BEGIN:VCARD\r\r\nVERSION:2.1\r\r\n"
+      "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=\r\n=BCller;J=C3=BCrgen;;;\r\r\n"
+      "X-CUSTOM;ENCODING=QUOTED-PRINTABLE:=ZZ not \xFF even =\r\nUTF-8\r\n"
+      "TEL;PREF;WORK;FAX:+49 30 555 0000\r\n"
+      "TEL;PAGER:+49 30 555 0001\r\n"
+      "TEL;WORK;VOICE:+49 30 555 0002\r\n"
+      "TEL;CELL:+49 170 555 0003\r\n"
+      "ADR;CHARSET=ISO-8859-1;HOME:;;Hauptstra\xDF" "e 1;K\xF6ln;;50667;\r\n"
+      "PHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQ\r\n"
+      "ABAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDBcK\r\n"
+      "\r\n"
+      "END:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:M\xC3\r\n \xA9nard;;;;\r\nTEL;TYPE=work:555-0100 ext. 12\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nN:;;;;\r\nFN:Cher\r\nTEL;TYPE=text:555-0199\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nVERSION:4.0\r\nN:;;;;\r\nFN:Acme Widgets\r\nORG:Acme Widgets\r\nEND:VCARD\r\n");
+  ASSERT_FALSE(read.error) << read.error->message;
+  ASSERT_EQ(read.contacts.size(), 4u);
+  EXPECT_EQ(Values(read.contacts[0]), (std::vector<std::string>{"Jürgen", "Müller", "Hauptstraße 1", "Köln", "", "50667",
+                                                                "+49 30 555 0002", "", "", "", ""}))
+      << "a soft line break inside a character; the first voice number, never a fax or pager";
+  EXPECT_EQ(read.contacts[1][Field::LastName], "Ménard") << "folded between the bytes of a character";
+  EXPECT_EQ(read.contacts[1][Field::Telephone], "555-0100");
+  EXPECT_EQ(read.contacts[1][Field::Extension], "12");
+  EXPECT_EQ(read.contacts[2][Field::LastName], "Cher") << "an empty N gives way to FN";
+  EXPECT_EQ(read.contacts[2][Field::Telephone], "555-0199");
+  EXPECT_EQ(read.contacts[3][Field::LastName], "Acme Widgets") << "a company's name is kept whole";
+  EXPECT_EQ(read.contacts[3][Field::FirstName], "");
+  ASSERT_EQ(read.notices.size(), 1u);
+  EXPECT_EQ(read.notices[0].line, 22);
+  EXPECT_EQ(read.notices[0].message, "the card that begins here has no VERSION; it was read as vCard 3.0");
+}
+
+// UTF-16 as Mac Contacts and Windows programs write it, with a byte order mark: each
+// character of a Latin-1 text in two bytes, the order the mark says.
+std::string Utf16(std::string_view latin1, bool bigEndian) {
+  std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char ch : latin1) bytes += bigEndian ? std::string{'\0', ch} : std::string{ch, '\0'};
+  return bytes;
+}
+
+TEST(RecportVCard, ReadsUtf16WithAByteOrderMark) {
+  for (const bool bigEndian : {true, false}) {
+    const recport::ReadResult read =
+        recport::vcard::ReadCards(Utf16("BEGIN:VCARD\r\nVERSION:3.0\r\nN:\xD6zt\xFCrk;Ay\xFE" "e;;;\r\nEND:VCARD\r\n", bigEndian));
+    ASSERT_FALSE(read.error) << read.error->message;
+    EXPECT_EQ(read.contacts.at(0)[Field::LastName], "Öztürk") << bigEndian;
+    EXPECT_EQ(read.contacts.at(0)[Field::FirstName], "Ayþe") << bigEndian;
+  }
+  const recport::ReadResult cut = recport::vcard::ReadCards(Utf16("BEGIN:VCARD\r\n", false) + "\x41");
+  ASSERT_TRUE(cut.error);
+  EXPECT_EQ(cut.error->message, "the file ends inside a character of UTF-16LE");
+}
+
+TEST(RecportVCard, ExtensionsWrittenInTheNumberAreTakenApart) {
+  const std::vector<std::pair<std::string, std::pair<std::string, std::string>>> cases = {
+      {"555-0100 ext. 12", {"555-0100", "12"}}, {"555-0100 EXT 7", {"555-0100", "7"}},
+      {"555-0100 x12", {"555-0100", "12"}},     {"ext. 9", {"", "9"}},
+      {"1-800-MAX 12", {"1-800-MAX 12", ""}},   {"555 FAX", {"555 FAX", ""}},
+  };
+  for (const auto& [value, expected] : cases) {
+    const recport::ReadResult read =
+        recport::vcard::ReadCards("BEGIN:VCARD\r\nVERSION:3.0\r\nTEL:" + value + "\r\nEND:VCARD\r\n");
+    ASSERT_FALSE(read.error) << value;
+    EXPECT_EQ(read.contacts.at(0)[Field::Telephone], expected.first) << value;
+    EXPECT_EQ(read.contacts.at(0)[Field::Extension], expected.second) << value;
+  }
 }
 
 std::vector<Contact> AwkwardContacts() {
@@ -257,7 +332,7 @@ TEST(RecportVCard, CardsAsWritten) {
   recport::vcard::AppendCard(ContactWith({{Field::Company, "Acme"}}), text);
   EXPECT_EQ(text,
             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;John;;;\r\nFN:John Smith\r\nORG:Acme\\, Inc.\r\n"
-            "ADR:;;12 Main St;Springfield;IL;62701;\r\nTEL:(555) 123-4567;ext=12\r\nNOTE:first\\nsecond\r\n"
+            "ADR:;;12 Main St;Springfield;IL;62701;\r\nTEL;TYPE=VOICE:(555) 123-4567 ext. 12\r\nNOTE:first\\nsecond\r\n"
             "END:VCARD\r\n"
             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:Acme\r\nORG:Acme\r\nEND:VCARD\r\n");
 }
@@ -287,11 +362,34 @@ TEST(RecportCsv, QuotesCommasAndLineBreaksInValues) {
   EXPECT_EQ(read.contacts[2][Field::Memo2], "no line end");
 }
 
+// Columns as exporters name them, the delimiter from the header, one value too many.
+TEST(RecportCsv, ColumnsAsExportersNameThem) {
+  const recport::ReadResult read = recport::csv::ReadRows(
+      "Given Name\tFamily Name\tBusiness Fax\tHome Phone\tMobile Phone\tE-mail Address\tWork City\tHome City\t"
+      "Home Street\tJob Title\r\n"
+      "Ada\tLovelace\t555-0001\t555-0002\t555-0003 ::: 555-0004\tada@example.org\tLondon\t\t\tCountess\t\r\n"
+      "Alan\tTuring\t555-0005\t\t\t\t\tWilmslow\tAdlington Rd\t\r\n");
+  ASSERT_FALSE(read.error) << read.error->message;
+  ASSERT_EQ(read.contacts.size(), 2u);
+  const Contact& ada = read.contacts[0];
+  EXPECT_EQ(ada[Field::FirstName], "Ada");
+  EXPECT_EQ(ada[Field::LastName], "Lovelace");
+  EXPECT_EQ(ada[Field::Telephone], "555-0003") << "mobile before home; the first of Google's joined values";
+  EXPECT_EQ(ada[Field::City], "London");
+  const Contact& alan = read.contacts[1];
+  EXPECT_EQ(alan[Field::Telephone], "") << "a fax is never the telephone";
+  EXPECT_EQ(alan[Field::Street], "Adlington Rd");
+  EXPECT_EQ(alan[Field::City], "Wilmslow") << "the first address that holds anything";
+  ASSERT_EQ(read.notices.size(), 1u) << "named once, not once a row";
+  EXPECT_EQ(read.notices[0].message,
+            "columns the phone book has no field for were left out: Business Fax, E-mail Address, Job Title");
+}
+
 TEST(RecportCsv, FaultsAreNamedWithTheirLine) {
   const std::string header = "First Name,Last Name\r\n";
   ExpectFaults(recport::csv::ReadRows, {
-      {"First Name,Email\r\n", 1, "column 2, \"Email\", is no phone book field; the columns are First Name, Last"},
-      {"Last Name,First Name,last_name\r\n", 1, "columns 1 and 3 both name Last Name"},
+      {"Email,Job Title\r\n", 1, "no column of the header (Email, Job Title) is one the phone book can hold; it knows"},
+      {"Last Name;First Name\r\na;b;c\r\n", 2, "3 values, but the header names 2 columns"},
       {header + "a,\"b\r\nc\"\r\nd,e,f\r\n", 4, "3 values, but the header names 2 columns"},
       {header + "a\r\n", 2, "1 values, but the header names 2 columns"},
       {header + "a,b\"c\r\n", 2, "a quote out of place"},

@@ -52,7 +52,7 @@ std::vector<PhoneRecord> AwkwardBook() {
                 "  ends with blanks  "}),
       RecordOf({"Maximilian", "Abcdefghijklmnopqrst", "Abcdefghijklmnopqrstuvwxyz1234", "Abcdefghijklmnopqrst", "NY",
                 "02134", "1-800-FLOWERS 12", "9999", std::string(30, '~'), high.substr(0, 78), high.substr(78)}),
-      RecordOf({"", " Leading", "", "", "", "", "", "7", "", "", "only the second memo line"}),
+      RecordOf({"", "Leading", "", "", "", "", "", "7", "", "", "only the second memo line"}),
       RecordOf({"Jo", "Van Der Berg", "", "Krak\xA2w", "", "", "", "", "", std::string(78, ','), ""}),
   };
   std::stable_sort(book.begin(), book.end(), [](const PhoneRecord& a, const PhoneRecord& b) {
@@ -133,21 +133,28 @@ TEST_F(RecportTest, ImportStoresValuesAsTheEntryScreensDoSortsAndListsWhatWasCut
   WriteFile("in.csv", Header +
                           "john,smith,12 main st,springfield,il,62701,1-800-flowers,12,acme,\"two\r\nlines\",\r\n"
                           "ann,adams,a street whose name runs past thirty characters,,,,,,,,\r\n"
-                          "x,zed,,,illinois,627010,,,,,\r\n");
+                          "x,zed,,,illinois,627010,,,,,\r\n"
+                          "  jo  ,  van  der berg  ,,,new  york,,+1 (212) 204-34456,,,,\r\n");
   ASSERT_EQ(Recport({"import", "--csv", "in.csv"}), 0) << err;
-  EXPECT_EQ(records::LastNamesInDataFile(), (std::vector<std::string>{"Adams", "Brown", "Jones", "Smith", "Zed"}));
-  EXPECT_EQ(records::IndexLines(), records::IndexFor({"Adams", "Brown", "Jones", "Smith", "Zed"}));
+  const std::vector<std::string> names = {"Adams", "Brown", "Jones", "Smith", "Van Der Berg", "Zed"};
+  EXPECT_EQ(records::LastNamesInDataFile(), names);
+  EXPECT_EQ(records::IndexLines(), records::IndexFor(names));
+  const PhoneRecord berg = records::DataFileRecords()[4];
+  EXPECT_EQ(FieldsOf(berg), (std::vector<std::string>{"Jo", "Van Der Berg", "", "", "NY", "", "+1 212 204-34456", "", "",
+                                                      "", ""}))
+      << "names without stray blanks, a state written out as its code, a telephone without brackets";
+  EXPECT_EQ(records::DataFileRecords()[5].State.Text(), "IL");
   const PhoneRecord smith = records::DataFileRecords()[3];
   EXPECT_EQ(FieldsOf(smith), (std::vector<std::string>{"John", "Smith", "12 Main St", "Springfield", "IL", "62701",
                                                        "1-800-FLOWERS", "12", "acme", "two lines", ""}));
   EXPECT_EQ(std::string(smith.Memo2.chars.data(), 78), std::string(78, ' ')) << "blanks after each value";
   EXPECT_EQ(records::DataFileRecords()[0].Street.Text(), "A Street Whose Name Runs Past ");
   EXPECT_EQ(out,
-            "Imported 3 records into " + directory.string() +
+            "Imported 4 records into " + directory.string() +
                 ".\n"
-                "3 values were cut to the width of the field:\n"
+                "2 values were cut to the width of the field:\n"
                 "  in.csv, line 4 (Adams): Street (30)\n"
-                "  in.csv, line 5 (Zed): State (2), Zip Code (5)\n");
+                "  in.csv, line 5 (Zed): Zip Code (5)\n");
   ExpectNoScratchFiles();
 }
 
@@ -166,17 +173,18 @@ TEST_F(RecportTest, AFaultyFileImportsNothing) {
   };
   const std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:New;;;;\r\nEND:VCARD\r\n";
   const Case cases[] = {
-      {{"import", "--vcard", "good.vcf", "bad.vcf"}, "bad.vcf", card + card + "BEGIN:VCARD\r\nVERSION:2.1\r\n",
-       "recport: bad.vcf, line 10: vCard 2.1 is not supported; export the contacts as vCard 3.0 or 4.0; nothing was "
+      {{"import", "--vcard", "good.vcf", "bad.vcf"}, "bad.vcf", card + card + "BEGIN:VCARD\r\nVERSION:5.0\r\n",
+       "recport: bad.vcf, line 10: vCard version \"5.0\" is not supported (2.1, 3.0 and 4.0 are); nothing was "
        "imported\n"},
       {{"import", "--csv", "bad.csv"}, "bad.csv", Header + "a,b\r\n",
        "recport: bad.csv, line 2: 2 values, but the header names 11 columns; nothing was imported\n"},
       {{"import", "--csv", "missing.csv"}, "", "",
        "recport: cannot read missing.csv: No such file or directory\n"},
-      {{"import", "--csv", "bad.csv"}, "bad.csv", "First Name,\x1B]0;evil\x07\r\n",
-       "recport: bad.csv, line 1: column 2, \"?]0;evil?\", is no phone book field; the columns are First Name, "
-       "Last Name, Street, City, State, Zip Code, Telephone, Extension, Company, Memo 1, Memo 2; nothing was "
-       "imported\n"},
+      {{"import", "--csv", "bad.csv"}, "bad.csv", "E-mail,\x1B]0;evil\x07\r\n",
+       "recport: bad.csv, line 1: no column of the header (E-mail, ?]0;evil?) is one the phone book can hold; it "
+       "knows names such as First Name, Last Name, Name, Company, Organization Name, Street, Home Street, Business "
+       "City, Address 1 - City, State, Zip Code, Postcode, Telephone, Mobile Phone, Business Phone, Phone 1 - Value, "
+       "Notes; nothing was imported\n"},
   };
   records::WritePhoneBook({"Old"});
   WriteFile("good.vcf", card);

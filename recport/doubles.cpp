@@ -1,0 +1,36 @@
+#include "recport/doubles.h"
+
+#include <string_view>
+
+namespace recport {
+namespace {
+
+constexpr std::uint64_t FnvOffset = 14695981039346656037ULL;
+constexpr std::uint64_t FnvPrime = 1099511628211ULL;
+
+// Blanks after a value do not count: the entry screens store some values padded.
+std::string_view WithoutTrailingBlanks(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// FNV-1a over the fields, each ended by a byte no field holds.
+std::uint64_t KeyOf(const phonefile::PhoneRecord& record) {
+  std::uint64_t hash = FnvOffset;
+  for (std::string_view field : {record.FirstName.View(), record.LastName.View(), record.Telephone.View(), record.Street.View()}) {
+    for (char ch : WithoutTrailingBlanks(field)) hash = (hash ^ static_cast<unsigned char>(ch)) * FnvPrime;
+    hash = (hash ^ 0x1F) * FnvPrime;
+  }
+  return hash;
+}
+
+}  // namespace
+
+void DoubleFinder::AddBook(const book::Records& book) {
+  keys_.reserve(book.Count() + 1024);
+  for (std::size_t k = 0; k < book.Count(); ++k) keys_.insert(KeyOf(book.At(k)));
+}
+
+bool DoubleFinder::Add(const phonefile::PhoneRecord& record) { return keys_.insert(KeyOf(record)).second; }
+
+}  // namespace recport
