@@ -114,7 +114,7 @@ std::string Painter::Update(const video::Memory& memory, bool blink, Cursor curs
   return std::move(out_);
 }
 
-std::string Painter::EnlargeRequest(int columns, int rows) {
+std::string Painter::EnlargeRequest(int columns, int rows, std::string_view wayOut) {
   out_.clear();
   Forget();
   columns_ = columns;
@@ -123,9 +123,9 @@ std::string Painter::EnlargeRequest(int columns, int rows) {
   screenKnown_ = false;  // the picture is painted anew once the terminal is large enough
   const std::string lines[] = {
       "Please enlarge the terminal to " + std::to_string(video::Columns) + " x " + std::to_string(video::Rows),
-      "(it is now " + std::to_string(columns) + " x " + std::to_string(rows) + ")"};
+      "(it is now " + std::to_string(columns) + " x " + std::to_string(rows) + ")", std::string(wayOut)};
   const int top = rows / 2 > 0 ? rows / 2 - 1 : 0;
-  for (int i = 0; i < 2 && top + i < rows; ++i) {
+  for (int i = 0; i < 3 && top + i < rows; ++i) {
     const std::string text = lines[i].substr(0, static_cast<std::size_t>(columns));
     out_ += Fill(controls_.moveTo, top + i, (columns - static_cast<long>(text.size())) / 2);
     out_ += text;

@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/terminal/palette.h"
 #include "platform/video.h"
@@ -48,8 +49,9 @@ class Painter {
   // The bytes for the picture in video memory on a terminal of the given size (at least
   // 80 x 25; the picture sits top left).
   std::string Update(const video::Memory& memory, bool blink, Cursor cursor, int columns, int rows);
-  // The bytes of a screen that asks for a larger terminal instead of the picture.
-  std::string EnlargeRequest(int columns, int rows);
+  // The bytes of a screen that asks for a larger terminal instead of the picture, and says
+  // how to leave meanwhile.
+  std::string EnlargeRequest(int columns, int rows, std::string_view wayOut);
 
  private:
   struct Glyph {

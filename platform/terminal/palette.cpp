@@ -69,7 +69,9 @@ bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
 // grounds (green, cyan, brown, light grey: windows, cards, bars, highlighted items) are
 // reverse video, the dark ones and the bright ones (a field being typed into) plain. Text in
 // its own ground colour (an empty field) is underlined, and so is blue on black, as on that
-// adapter; bright text is bold, dark grey text dim; bit 7 blinks when blinking is on.
+// adapter; bright text is bold, dark grey text dim; bit 7 blinks when blinking is on. Yellow,
+// the screens' mark for what to look at (the browse list's current record among white ones,
+// the keys in a help window), is underlined too, as bold alone cannot tell it from white.
 Look MonoLook(std::uint8_t attr, bool blinkEnabled) {
   constexpr int LightGrounds = (1 << 2) | (1 << 3) | (1 << 6) | (1 << 7);
   constexpr int DarkGrey = 8;
@@ -79,7 +81,8 @@ Look MonoLook(std::uint8_t attr, bool blinkEnabled) {
   if (bit7 && !blinkEnabled) background += 8;
   Look look;
   look.reverse = background < 8 && (LightGrounds & (1 << background)) != 0;
-  look.underline = foreground == background || ((foreground & 0x07) == 1 && background == 0);
+  look.underline = foreground == background || ((foreground & 0x07) == 1 && background == 0) ||
+                   foreground == pccolour::Yellow;
   look.bold = foreground > DarkGrey;
   look.dim = foreground == DarkGrey;
   look.blink = blinkEnabled && bit7;
