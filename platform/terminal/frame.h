@@ -72,7 +72,8 @@ class Painter {
   void PaintCell(std::uint8_t code, std::uint8_t attr, bool blink, int x, int y);
   void MoveTo(int x, int y);
   void Use(const palette::Look& look, bool lines);
-  const palette::Look& LookOf(std::uint8_t attr, bool blink);
+  // The look of a cell; a blank takes on no mark that only its text would show.
+  const palette::Look& LookOf(std::uint8_t attr, bool blink, std::uint8_t code);
   void PlaceCursor(Cursor cursor);
   std::string Fill(const std::string& capability, long first, long second = 0) const;
   Glyph GlyphOf(std::uint8_t code) const;
@@ -80,7 +81,7 @@ class Painter {
   Controls controls_;
   palette::Mode mode_;
   std::array<Glyph, 256> glyphs_;
-  std::array<std::optional<palette::Look>, 512> looks_;
+  std::array<std::optional<palette::Look>, 1024> looks_;  // by attribute, blink, blank
   video::Memory shown_{};
   std::array<bool, video::Rows> rowKnown_{};
   bool shownBlink_ = true;

@@ -141,6 +141,10 @@ TEST(Palette, CellsLookAsOnTheirDisplay) {
       {0x1E, true, Mode::Mono, Mono{.bold = true, .underline = true}},
       {0x3E, false, Mode::Mono, Mono{.bold = true, .underline = true, .reverse = true}},
   };
+  // A blank takes no mark of its text's colour: yellow blanks are not underlined.
+  EXPECT_EQ(palette::LookFor(0x1E, true, Mode::Mono, true), Look(Mono{.bold = true}));
+  EXPECT_EQ(palette::LookFor(0x7E, true, Mode::Mono, true), Look(Mono{.bold = true, .reverse = true}));
+  EXPECT_EQ(palette::LookFor(0x00, true, Mode::Mono, true), Look(Mono{.underline = true}));
   for (const LookCase& c : cases) {
     EXPECT_EQ(palette::LookFor(static_cast<std::uint8_t>(c.attr), c.blinkEnabled, c.mode), c.look)
         << std::hex << c.attr << (c.blinkEnabled ? " blink" : " bright") << " mode " << static_cast<int>(c.mode);
