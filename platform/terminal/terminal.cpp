@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <clocale>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/keycodes.h"
 #include "platform/runtime.h"
@@ -119,6 +121,7 @@ class Terminal final : public platform::TextScreen {
   bool WaitForInput();
   bool ReadInput(int timeoutMilliseconds);
   void LeaveOrDropKeys();
+  std::string GrowRequest();
   std::string WayOut() const;
 
   int inputFd_;
@@ -139,6 +142,7 @@ class Terminal final : public platform::TextScreen {
   int columns_ = 0;
   int escDelay_ = keymap::EscDelayOf(nullptr);
   bool alternateScreen_ = true;
+  bool canAskToGrow_ = false;
 };
 
 void Terminal::TakeOver() {
@@ -176,6 +180,8 @@ void Terminal::LoadTerminalType() {
   const std::string wholeLeave =
       leaveKeepingScreen_ + capabilities::String(alternateScreen_ ? "rmcup" : "clear");
   leaveSequence_ = lent ? leaveKeepingScreen_ : wholeLeave;
+  const char* type = std::getenv("TERM");
+  canAskToGrow_ = type != nullptr && std::string_view(type).starts_with("xterm");
   bell_ = capabilities::String("bel");
   escDelay_ = keymap::EscDelayOf(std::getenv("ESCDELAY"));
   terminal_restore::SetUndoSequence(leaveSequence_);
@@ -193,6 +199,7 @@ void Terminal::Show() {
   // Taking the screen and the first picture on it go out together.
   std::string bytes = std::move(pendingEnter_);
   pendingEnter_.clear();
+  if (TooSmall() && canAskToGrow_) bytes += GrowRequest();
   bytes += TooSmall() ? painter_->EnlargeRequest(columns_, rows_, WayOut())
                       : painter_->Update(video::Bytes(), video::BlinkEnabled(), VideoCursor(), columns_, rows_);
   Send(bytes);
@@ -214,6 +221,13 @@ frame::Cursor Terminal::VideoCursor() const {
   const int y = video::CursorRow();
   const bool onScreen = x >= 1 && x <= video::Columns && y >= 1 && y <= video::Rows;
   return {video::CursorVisible() && onScreen, x, y};
+}
+
+// xterm and the terminals that follow it change their size on request (a window operation);
+// asked once, as a window that cannot grow (a tiled one, say) stays as it is.
+std::string Terminal::GrowRequest() {
+  canAskToGrow_ = false;
+  return "\x1b[8;" + std::to_string(std::max(rows_, video::Rows)) + ";" + std::to_string(std::max(columns_, video::Columns)) + "t";
 }
 
 // One write for the whole update. A suspension waits until it is out, so that the bytes that

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +96,29 @@ TEST(TerminalScreen, OneRowShortEscLeavesBeforeAnythingWasTyped) {
   ASSERT_TRUE(tmux.WaitForExit());
   EXPECT_EQ(tmux.ExitCode(), 0);
   EXPECT_TRUE(tmux.TerminalModesRestored());
+}
+
+// xterm and the terminals that follow it are asked, once, for the missing row (tmux, which
+// cannot grow its pane so, is not).
+TEST(TerminalScreen, OneRowShortAnXtermIsAskedForTheMissingRow) {
+  for (const std::string type : {"xterm-256color", "tmux-256color"}) {
+    tmux::SessionOptions options;
+    options.rows = 24;
+    options.environment["TERM"] = type;
+    Session session(options, "sh -c 'sleep 1; exec " + termcheck::Program + "'");
+    tmux::TmuxSession& tmux = session.Tmux();
+    const std::filesystem::path output = tmux.ScratchDirectory() / "output";
+    tmux.RecordOutput(output);
+    ASSERT_TRUE(tmux.WaitForText("(it is now 80 x 24)")) << type;
+    tmux.Resize(80, 23);
+    ASSERT_TRUE(tmux.WaitForText("(it is now 80 x 23)")) << type;
+    const std::string written = tmux::ReadFile(output);
+    const std::size_t asked = written.find("\x1b[8;25;80t");
+    EXPECT_EQ(asked != std::string::npos, type.starts_with("xterm")) << type;
+    if (asked != std::string::npos) {
+      EXPECT_EQ(written.find("\x1b[8;", asked + 1), std::string::npos) << "asked once";
+    }
+  }
 }
 
 // In the middle of work Esc could mean anything to the screen nobody sees: only the
