@@ -1,4 +1,4 @@
-# make run  - set up, build and start the phone book in a demo directory
+# make run  - set up, build the six programs (optimised) and start the phone book in a demo directory
 # make test - set up, build and run every test
 # make bench - build without sanitizers and run the benchmarks
 # make install - build for installing and install under PREFIX (/usr/local), DESTDIR honoured
@@ -11,6 +11,7 @@ RELEASE := $(BUILD)-release
 JOBS := 2
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 60
+PROGRAMS := recedit recview recsort splash veldorin recport
 
 .PHONY: all setup build run test bench fuzz install uninstall deb release clean
 
@@ -25,8 +26,11 @@ $(BUILD)/build.ninja: | setup
 build: setup $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@scripts/demo $(BUILD)
+# Only the programs, in the release build: the tests, their sanitizers and the fuzz targets
+# stay with make test, and the demo runs at the speed users see.
+run: setup $(RELEASE)/build.ninja
+	cmake --build $(RELEASE) -j $(JOBS) --target $(PROGRAMS)
+	@scripts/demo $(RELEASE)
 
 test: build deb
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -62,15 +62,20 @@ void RunFrame(const Program& program, const std::vector<std::string>& parameters
   }
 }
 
-void InstallTerminalAndClock() {
-  platform::Screen::Install(terminal::MakeTerminal());
+void RequireUsableTerminal() { terminal::RequireUsableTerminal(); }
+
+void InstallTerminalAndClock(char quitLetter) {
+  platform::Screen::Install(terminal::MakeTerminal(quitLetter));
   platform::Clocks::Install(platform::MakeSystemClock());
 }
 
 int Main(const Program& program, int argc, char** argv) {
   InstallTerminalAndClock();
   const std::vector<std::string> parameters(argv + 1, argv + argc);
-  const int exitCode = runtime::RunProgram([&] { RunFrame(program, parameters); });
+  const int exitCode = runtime::RunProgram([&] {
+    if (program.textScreens && !parameters.empty()) RequireUsableTerminal();
+    RunFrame(program, parameters);
+  });
   endrequest::EndIfPending();
   return exitCode;
 }

@@ -19,6 +19,8 @@ struct Action {
 struct Program {
   std::string_view notice;  // printed when there is no parameter at all
   std::vector<Action> actions;
+  // Whether the program shows text screens, and so needs a terminal it can use from the start.
+  bool textScreens = true;
 };
 
 // Puts every module in its state at program start: cursor text output takes the attribute
@@ -30,12 +32,19 @@ void StartModules();
 // returned (or when the notice was printed), and leaves through runtime::EndProgram otherwise.
 void RunFrame(const Program& program, const std::vector<std::string>& parameters);
 
-// What a program of the system works with outside itself: the terminal and the system clock.
-void InstallTerminalAndClock();
+// Ends the program with a message and exit code 1 when standard input and output are no
+// terminal that can show the screens: run before any file is touched, so that a refused
+// start changes nothing.
+void RequireUsableTerminal();
 
-// The program's entry point: installs the terminal and the system clock, runs the frame
-// inside the run time and returns the exit code; an end request received meanwhile ends the
-// process as its signal instead, once the terminal has been given back.
+// What a program of the system works with outside itself: the terminal and the system clock.
+// The quit letter leaves as Esc does before anything is typed on a terminal too small.
+void InstallTerminalAndClock(char quitLetter = 0);
+
+// The program's entry point: installs the terminal and the system clock, refuses a terminal
+// it cannot use when there are launch switches to run, runs the frame inside the run time
+// and returns the exit code; an end request received meanwhile ends the process as its
+// signal instead, once the terminal has been given back.
 int Main(const Program& program, int argc, char** argv);
 
 }  // namespace launch

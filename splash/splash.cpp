@@ -34,6 +34,7 @@ const launch::Program& Program() {
   static const launch::Program program{
       "Graphics file used by VELDORIN.EXE  ",
       {{'G', nullptr, TitleScreen}},
+      false,  // a desktop window needs no terminal
   };
   return program;
 }

@@ -1,6 +1,7 @@
 #include "veldorin/children.h"
 
-#include <spawn.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -87,32 +88,64 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
   return pointers;
 }
 
-// The signals the menu ignores while waiting come back to their default in the program.
-Outcome SpawnAndWait(const fs::path& program, std::string_view launchSwitch) {
-  std::vector<std::string> arguments = {program.filename().string(), std::string(launchSwitch)};
-  std::vector<std::string> environment = ChildEnvironment();
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
+// In the new process, before the program replaces it: the program ends with the menu (the
+// kernel hangs it up should the menu be killed, and it gives the terminal back instead of
+// reading it beside the shell), and the signals the menu ignores while waiting come back to
+// their default. Only calls that are safe after fork; a failed start reports its error.
+[[noreturn]] void BecomeProgram(const char* path, char** arguments, char** environment, pid_t menu, int reportFd) {
+  prctl(PR_SET_PDEATHSIG, SIGHUP);
+  if (getppid() != menu) _exit(127);  // the menu went before the request could be made
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(SIGINT, &standard, nullptr);
+  sigaction(SIGQUIT, &standard, nullptr);
   sigset_t noneBlocked;
   sigemptyset(&noneBlocked);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setsigmask(&attributes, &noneBlocked);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = -1;
-  const int failed = posix_spawn(&pid, program.c_str(), nullptr, &attributes, Pointers(arguments).data(),
-                                 Pointers(environment).data());
-  posix_spawnattr_destroy(&attributes);
-  if (failed != 0) return {Outcome::Kind::NotStarted, failed};
+  sigprocmask(SIG_SETMASK, &noneBlocked, nullptr);
+  execve(path, arguments, environment);
+  const int error = errno;
+  [[maybe_unused]] const ssize_t written = write(reportFd, &error, sizeof error);
+  _exit(127);
+}
+
+// The error of a start that failed, read from the new process's report; 0 once the program
+// runs (the report's end closes on exec).
+int StartError(int reportFd) {
+  int error = 0;
+  ssize_t count = 0;
+  while ((count = read(reportFd, &error, sizeof error)) < 0 && errno == EINTR) {
+  }
+  return count == static_cast<ssize_t>(sizeof error) ? error : 0;
+}
+
+Outcome WaitFor(pid_t pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return {Outcome::Kind::NotStarted, errno};
   }
   if (WIFSIGNALED(status)) return {Outcome::Kind::Signalled, WTERMSIG(status)};
   return {Outcome::Kind::Exited, WEXITSTATUS(status)};
+}
+
+Outcome SpawnAndWait(const fs::path& program, std::string_view launchSwitch) {
+  std::vector<std::string> arguments = {program.filename().string(), std::string(launchSwitch)};
+  std::vector<std::string> environment = ChildEnvironment();
+  std::vector<char*> argumentPointers = Pointers(arguments);
+  std::vector<char*> environmentPointers = Pointers(environment);
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return {Outcome::Kind::NotStarted, errno};
+  const pid_t menu = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) BecomeProgram(program.c_str(), argumentPointers.data(), environmentPointers.data(), menu, report[1]);
+  const int forkError = errno;
+  close(report[1]);
+  const int startError = pid < 0 ? forkError : StartError(report[0]);
+  close(report[0]);
+  if (pid < 0) return {Outcome::Kind::NotStarted, startError};
+  const Outcome outcome = WaitFor(pid);
+  if (startError != 0) return {Outcome::Kind::NotStarted, startError};
+  return outcome;
 }
 
 std::string RunTimeMeaning(int number) {
@@ -168,6 +201,9 @@ Outcome Run(const fs::path& program, std::string_view launchSwitch) {
     outcome = SpawnAndWait(program, launchSwitch);
   }
   modes.Restore();
+  // Keys typed meanwhile were meant for the program (or typed over a title window): none
+  // may run a menu item.
+  tcflush(STDIN_FILENO, TCIFLUSH);
   screen.Retake();
   return outcome;
 }

@@ -14,6 +14,9 @@ struct Settings {
   const char* home;  // shown as "~" in the path; nullptr when unknown
 };
 
+// The letter of Quit, which leaves as Esc does.
+constexpr char QuitLetter = 'q';
+
 // The whole menu screen: its window with the items, the status panel and the key bar.
 void DrawMenuScreen(const Settings& settings);
 

@@ -82,6 +82,8 @@ int Main(int argc, char** argv) {
     std::fputs(Usage.data(), arguments.help ? stdout : stderr);
     return arguments.help ? 0 : UsageError;
   }
+  // Refused before the folder is made, so that a refused start changes nothing.
+  if (const int refused = runtime::RunProgram(launch::RequireUsableTerminal)) return refused;
   const auto environment = [](const char* name) -> const char* { return std::getenv(name); };
   const std::optional<fs::path> folder =
       arguments.folder ? arguments.folder : places::DefaultDataDirectory(environment);
@@ -93,7 +95,7 @@ int Main(int argc, char** argv) {
   const menu::Settings settings{error ? *folder : current,
                                 places::ProgramDirectories(places::OwnDirectory(), std::getenv("PATH")),
                                 std::getenv("HOME")};
-  launch::InstallTerminalAndClock();
+  launch::InstallTerminalAndClock(menu::QuitLetter);
   return runtime::RunProgram([&] {
     launch::StartModules();
     menu::RunMenu(settings);

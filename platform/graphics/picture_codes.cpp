@@ -3,6 +3,7 @@
 #include <sixel.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string_view>
@@ -88,6 +89,24 @@ Picture PictureOf(const platform::Frame& frame) {
     picture.colours[i] = static_cast<std::uint8_t>(frame.Shown(static_cast<int>(i)));
   }
   return picture;
+}
+
+Picture Fitted(const Picture& picture, int width, int height) {
+  if (width <= 0 || height <= 0 || (picture.width <= width && picture.height <= height)) return picture;
+  // The side that fits worse sets the scale.
+  const bool widthLimits = static_cast<long>(width) * picture.height <= static_cast<long>(height) * picture.width;
+  Picture fitted{widthLimits ? width : std::max(1, picture.width * height / picture.height),
+                 widthLimits ? std::max(1, picture.height * width / picture.width) : height, {}};
+  fitted.colours.resize(static_cast<std::size_t>(fitted.width * fitted.height));
+  for (int y = 0; y < fitted.height; ++y) {
+    const int sourceRow = y * picture.height / fitted.height;
+    for (int x = 0; x < fitted.width; ++x) {
+      const int sourceColumn = x * picture.width / fitted.width;
+      fitted.colours[static_cast<std::size_t>(y * fitted.width + x)] =
+          picture.colours[static_cast<std::size_t>(sourceRow * picture.width + sourceColumn)];
+    }
+  }
+  return fitted;
 }
 
 std::string KittyPicture(const Picture& picture, int imageId) {

@@ -19,6 +19,11 @@ struct Picture {
 // The frame as the user sees it.
 Picture PictureOf(const platform::Frame& frame);
 
+// The picture made smaller, where it is larger than width x height pixels, to fit them with
+// its proportions kept: each pixel shown is the nearest of the picture's, so the colours
+// stay the sixteen. A size of 0 (not known) leaves it as it is.
+Picture Fitted(const Picture& picture, int width, int height);
+
 // Transmits the picture as image `imageId` and places it at the cursor, which stays where it
 // is; the terminal is asked not to answer. The pixels go as RGB, compressed with zlib and in
 // base64, in chunks of at most 4096 characters.

@@ -1,6 +1,9 @@
 #include "platform/graphics/sdl_window.h"
 
 #include <SDL.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include "platform/keycodes.h"
 #include "platform/pccolours.h"
 #include "platform/terminal/keymap.h"
+#include "platform/terminal/terminal_restore.h"
 
 // D-Bus, which SDL reaches on a desktop, keeps what it allocates until the process ends;
 // the leak check of the sanitizer builds is told that this is not ours, and says nothing
@@ -78,6 +82,54 @@ bool IsCloseRequest(const SDL_Event& event) {
          (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE);
 }
 
+// How often the terminal is looked at while the window waits for a key.
+constexpr int TerminalLookMilliseconds = 50;
+
+// The terminal the program was started from, while the window waits for a key: a key typed
+// there ends the wait as one in the window does, and is neither echoed over the screen
+// behind the window nor left for whoever reads the terminal next. The signal keys still act.
+class TerminalKeys {
+ public:
+  TerminalKeys() {
+    // A program in the background would be stopped for changing the terminal's modes.
+    if (!isatty(STDIN_FILENO) || tcgetpgrp(STDIN_FILENO) != getpgrp() || tcgetattr(STDIN_FILENO, &saved_) != 0) return;
+    termios quiet = saved_;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    quiet.c_cc[VMIN] = 1;
+    quiet.c_cc[VTIME] = 0;
+    terminal_restore::Arm(STDIN_FILENO, saved_, quiet);
+    terminal_restore::SetUndoSequence("");
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    taken_ = true;
+    terminal_restore::BeginKeyWait();  // nothing is half-done: Ctrl-C ends the program at once
+  }
+  ~TerminalKeys() {
+    if (!taken_) return;
+    terminal_restore::EndKeyWait();
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+    terminal_restore::Disarm();
+  }
+  TerminalKeys(const TerminalKeys&) = delete;
+  TerminalKeys& operator=(const TerminalKeys&) = delete;
+
+  // Waits up to the time for a key typed at the terminal (or for an event of the window,
+  // without the terminal); what the key was does not matter to the title screen.
+  bool KeyTyped(int milliseconds) const {
+    if (!taken_) {
+      SDL_WaitEventTimeout(nullptr, milliseconds);
+      return false;
+    }
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, milliseconds) <= 0) return false;
+    char bytes[256];
+    return read(STDIN_FILENO, bytes, sizeof bytes) > 0;
+  }
+
+ private:
+  termios saved_{};
+  bool taken_ = false;
+};
+
 class SdlWindow final : public platform::GraphicsScreen {
  public:
   ~SdlWindow() override;
@@ -89,8 +141,10 @@ class SdlWindow final : public platform::GraphicsScreen {
 
  private:
   std::optional<int> KeyOf(const SDL_Event& event);
+  void Redraw();
 
   SDL_Window* window_ = nullptr;
+  SDL_Surface* picture_ = nullptr;  // what the window shows, for drawing it again
   // The video subsystem stays up from the first window to the end of the program: taken down
   // and up again between two title screens, its X11 driver at times finds no display.
   bool videoStarted_ = false;
@@ -119,37 +173,46 @@ bool SdlWindow::Open() {
 // The frame goes through a picture of its own sixteen colours, which SDL converts to the
 // window's pixels.
 void SdlWindow::Show(const platform::Frame& frame) {
-  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, platform::Frame::Width, platform::Frame::Height, 8,
-                                                        SDL_PIXELFORMAT_INDEX8);
-  if (picture == nullptr) return;
+  SDL_FreeSurface(picture_);
+  picture_ = SDL_CreateRGBSurfaceWithFormat(0, platform::Frame::Width, platform::Frame::Height, 8,
+                                            SDL_PIXELFORMAT_INDEX8);
+  if (picture_ == nullptr) return;
   std::array<SDL_Color, 16> colours{};
   for (int colour = 0; colour < 16; ++colour) {
     const int rgb = pccolour::Rgb(colour);
     colours[colour] = {static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 0xFF};
   }
-  SDL_SetPaletteColors(picture->format->palette, colours.data(), 0, static_cast<int>(colours.size()));
+  SDL_SetPaletteColors(picture_->format->palette, colours.data(), 0, static_cast<int>(colours.size()));
   for (int y = 0; y < platform::Frame::Height; ++y) {
-    auto* row = static_cast<std::uint8_t*>(picture->pixels) + y * picture->pitch;
+    auto* row = static_cast<std::uint8_t*>(picture_->pixels) + y * picture_->pitch;
     for (int x = 0; x < platform::Frame::Width; ++x) row[x] = static_cast<std::uint8_t>(frame.Shown(x, y));
   }
+  Redraw();
+}
+
+// A resize gives the window a new surface, blank: the picture is drawn into it again.
+void SdlWindow::Redraw() {
   SDL_Surface* window = SDL_GetWindowSurface(window_);
-  if (window != nullptr) SDL_BlitSurface(picture, nullptr, window, nullptr);
-  SDL_FreeSurface(picture);
+  if (window != nullptr && picture_ != nullptr) SDL_BlitSurface(picture_, nullptr, window, nullptr);
   SDL_UpdateWindowSurface(window_);
 }
 
 int SdlWindow::ReadKey() {
-  SDL_Event event;
-  while (SDL_WaitEvent(&event) != 0) {
-    if (const std::optional<int> key = KeyOf(event)) return *key;
+  const TerminalKeys terminal;
+  for (;;) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      if (const std::optional<int> key = KeyOf(event)) return *key;
+    }
+    if (terminal.KeyTyped(TerminalLookMilliseconds)) return keycode::Enter;
   }
-  return keycode::Esc;  // the display has gone away
 }
 
 std::optional<int> SdlWindow::KeyOf(const SDL_Event& event) {
   if (IsCloseRequest(event)) return keycode::Esc;
-  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-    SDL_UpdateWindowSurface(window_);
+  if (event.type == SDL_WINDOWEVENT &&
+      (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+    Redraw();
   }
   if (event.type == SDL_KEYDOWN) return KeyWithoutText(event.key.keysym);
   if (event.type == SDL_TEXTINPUT && event.text.text[0] != '\0') {
@@ -164,6 +227,8 @@ SdlWindow::~SdlWindow() {
 }
 
 void SdlWindow::Release() {
+  SDL_FreeSurface(picture_);
+  picture_ = nullptr;
   if (window_ == nullptr) return;
   SDL_DestroyWindow(window_);
   window_ = nullptr;

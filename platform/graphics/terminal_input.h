@@ -7,14 +7,17 @@
 
 namespace graphics {
 
-// The queries: does the terminal show kitty graphics, and its primary device attributes,
-// which every terminal answers, so the answer to the first has come when that one has.
+// The queries: does the terminal show kitty graphics, how large is its text area in pixels,
+// and its primary device attributes, which every terminal answers, so the answers to the
+// others have come when that one has.
 extern const std::string_view GraphicsQueries;
 
 struct TerminalAnswers {
   bool complete = false;  // the device attributes have come
   bool kittyGraphics = false;
   bool sixel = false;
+  int pixelWidth = 0;  // the text area's size; 0 when the terminal does not tell it
+  int pixelHeight = 0;
   std::string typed;  // bytes that are no answer: keys typed meanwhile
 };
 

@@ -1,6 +1,7 @@
 #include "platform/graphics/terminal_picture.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -62,6 +63,7 @@ class TerminalPicture final : public platform::GraphicsScreen {
   void EnterRawMode();
   std::optional<Protocol> AskTerminal();
   std::string UndoBytes() const;
+  Picture FittedToTerminal(const Picture& picture) const;
   bool WaitForInput(std::chrono::milliseconds timeout) const;
   bool ReadMore();
   void RestoreModes();
@@ -76,6 +78,7 @@ class TerminalPicture final : public platform::GraphicsScreen {
   bool open_ = false;
   std::optional<keymap::Decoder> keys_;  // what the terminal sends, as keys
   std::string shown_;  // the picture's bytes, sent again after a suspension
+  TerminalAnswers answers_;  // the text area's size in pixels among them
 };
 
 bool TerminalPicture::Open() {
@@ -116,6 +119,7 @@ std::optional<Protocol> TerminalPicture::AskTerminal() {
   for (;;) {
     const TerminalAnswers answered = ReadAnswers(answers);
     if (answered.complete) {
+      answers_ = answered;
       keys_->Feed(answered.typed);
       if (answered.kittyGraphics) return Protocol::Kitty;
       if (answered.sixel) return Protocol::Sixel;
@@ -137,8 +141,18 @@ std::string TerminalPicture::UndoBytes() const {
   return std::string(SixelDisplayModeOff) + std::string(leave);
 }
 
+// The text area's size in pixels as the terminal tells it now (it may have been resized), or
+// as it answered when asked; a picture larger than that would be cut off.
+Picture TerminalPicture::FittedToTerminal(const Picture& picture) const {
+  winsize size{};
+  if (ioctl(output_, TIOCGWINSZ, &size) == 0 && size.ws_xpixel > 0 && size.ws_ypixel > 0) {
+    return Fitted(picture, size.ws_xpixel, size.ws_ypixel);
+  }
+  return Fitted(picture, answers_.pixelWidth, answers_.pixelHeight);
+}
+
 void TerminalPicture::Show(const platform::Frame& frame) {
-  const Picture picture = PictureOf(frame);
+  const Picture picture = FittedToTerminal(PictureOf(frame));
   std::string bytes(CursorHome);
   if (protocol_ == Protocol::Kitty) {
     bytes += KittyPicture(picture, ImageId);

@@ -114,7 +114,7 @@ std::string Painter::Update(const video::Memory& memory, bool blink, Cursor curs
   return std::move(out_);
 }
 
-std::string Painter::EnlargeRequest(int columns, int rows) {
+std::string Painter::EnlargeRequest(int columns, int rows, std::string_view wayOut) {
   out_.clear();
   Forget();
   columns_ = columns;
@@ -123,9 +123,9 @@ std::string Painter::EnlargeRequest(int columns, int rows) {
   screenKnown_ = false;  // the picture is painted anew once the terminal is large enough
   const std::string lines[] = {
       "Please enlarge the terminal to " + std::to_string(video::Columns) + " x " + std::to_string(video::Rows),
-      "(it is now " + std::to_string(columns) + " x " + std::to_string(rows) + ")"};
+      "(it is now " + std::to_string(columns) + " x " + std::to_string(rows) + ")", std::string(wayOut)};
   const int top = rows / 2 > 0 ? rows / 2 - 1 : 0;
-  for (int i = 0; i < 2 && top + i < rows; ++i) {
+  for (int i = 0; i < 3 && top + i < rows; ++i) {
     const std::string text = lines[i].substr(0, static_cast<std::size_t>(columns));
     out_ += Fill(controls_.moveTo, top + i, (columns - static_cast<long>(text.size())) / 2);
     out_ += text;
@@ -222,9 +222,9 @@ int Painter::EraseBlanks(const video::Memory& memory, bool blink, int x, int y) 
          memory[Offset(x + length, y) + 1] == attr) {
     ++length;
   }
-  if (controls_.eraseChars.empty() || length < ShortestErase || !ClearsInColour(LookOf(attr, blink))) return 0;
+  if (controls_.eraseChars.empty() || length < ShortestErase || !ClearsInColour(LookOf(attr, blink, ' '))) return 0;
   MoveTo(x, y);
-  Use(LookOf(attr, blink), false);
+  Use(LookOf(attr, blink, ' '), false);
   out_ += Fill(controls_.eraseChars, length);
   return length;
 }
@@ -237,7 +237,7 @@ bool Painter::ClearRestOfRow(const video::Memory& memory, bool blink, int x, int
   for (int rest = x; rest < video::Columns; ++rest) {
     if (!IsBlank(memory[Offset(rest, y)]) || memory[Offset(rest, y) + 1] != attr) return false;
   }
-  const palette::Look look = LookOf(attr, blink);
+  const palette::Look look = LookOf(attr, blink, ' ');
   if (!ClearsInColour(look)) return false;
   MoveTo(x, y);
   Use(look, false);
@@ -247,7 +247,7 @@ bool Painter::ClearRestOfRow(const video::Memory& memory, bool blink, int x, int
 
 void Painter::PaintCell(std::uint8_t code, std::uint8_t attr, bool blink, int x, int y) {
   if (controls_.lastCellScrolls && x == columns_ - 1 && y == rows_ - 1) return;
-  const palette::Look& look = LookOf(attr, blink);
+  const palette::Look& look = LookOf(attr, blink, code);
   const Glyph& glyph = glyphs_[code];
   MoveTo(x, y);
   Use(look, glyph.lines);
@@ -264,7 +264,7 @@ void Painter::MoveTo(int x, int y) {
     for (int between = cursorX_; between < x && pen_ && rowKnown_[y]; ++between) {
       const int offset = Offset(between, y);
       const Glyph& glyph = glyphs_[shown_[offset]];
-      if (!(LookOf(shown_[offset + 1], shownBlink_) == pen_->look) || glyph.lines != pen_->lines) break;
+      if (!(LookOf(shown_[offset + 1], shownBlink_, shown_[offset]) == pen_->look) || glyph.lines != pen_->lines) break;
       again += glyph.text;
       if (between + 1 == x) {
         out_ += again;
@@ -304,9 +304,10 @@ void Painter::Use(const palette::Look& look, bool lines) {
   pen_->lines = lines;
 }
 
-const palette::Look& Painter::LookOf(std::uint8_t attr, bool blink) {
-  std::optional<palette::Look>& look = looks_[attr + (blink ? 256 : 0)];
-  if (!look) look = palette::LookFor(attr, blink, mode_);
+const palette::Look& Painter::LookOf(std::uint8_t attr, bool blink, std::uint8_t code) {
+  const bool blank = IsBlank(code);
+  std::optional<palette::Look>& look = looks_[attr + (blink ? 256 : 0) + (blank ? 512 : 0)];
+  if (!look) look = palette::LookFor(attr, blink, mode_, blank);
   return *look;
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/terminal/palette.h"
 #include "platform/video.h"
@@ -48,8 +49,9 @@ class Painter {
   // The bytes for the picture in video memory on a terminal of the given size (at least
   // 80 x 25; the picture sits top left).
   std::string Update(const video::Memory& memory, bool blink, Cursor cursor, int columns, int rows);
-  // The bytes of a screen that asks for a larger terminal instead of the picture.
-  std::string EnlargeRequest(int columns, int rows);
+  // The bytes of a screen that asks for a larger terminal instead of the picture, and says
+  // how to leave meanwhile.
+  std::string EnlargeRequest(int columns, int rows, std::string_view wayOut);
 
  private:
   struct Glyph {
@@ -70,7 +72,8 @@ class Painter {
   void PaintCell(std::uint8_t code, std::uint8_t attr, bool blink, int x, int y);
   void MoveTo(int x, int y);
   void Use(const palette::Look& look, bool lines);
-  const palette::Look& LookOf(std::uint8_t attr, bool blink);
+  // The look of a cell; a blank takes on no mark that only its text would show.
+  const palette::Look& LookOf(std::uint8_t attr, bool blink, std::uint8_t code);
   void PlaceCursor(Cursor cursor);
   std::string Fill(const std::string& capability, long first, long second = 0) const;
   Glyph GlyphOf(std::uint8_t code) const;
@@ -78,7 +81,7 @@ class Painter {
   Controls controls_;
   palette::Mode mode_;
   std::array<Glyph, 256> glyphs_;
-  std::array<std::optional<palette::Look>, 512> looks_;
+  std::array<std::optional<palette::Look>, 1024> looks_;  // by attribute, blink, blank
   video::Memory shown_{};
   std::array<bool, video::Rows> rowKnown_{};
   bool shownBlink_ = true;

@@ -1,7 +1,9 @@
 #include "platform/terminal/keymap.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cwchar>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -336,6 +338,20 @@ bool Decoder::DecodeCharacter(bool final, bool& wait) {
   if (const auto key = KeyForCharacter(static_cast<char32_t>(character))) keys_.push_back(*key);
   held_.erase(0, length == 0 ? 1 : length);
   return true;
+}
+
+int EscDelayOf(const char* setting) {
+  constexpr int Default = 25;
+  constexpr long Shortest = 1;
+  constexpr long Longest = 1000;
+  const std::string_view text = setting == nullptr ? std::string_view() : std::string_view(setting);
+  long milliseconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), milliseconds);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    // A count too large for a long is still a count: the longest wait.
+    return error == std::errc::result_out_of_range && text.front() != '-' ? static_cast<int>(Longest) : Default;
+  }
+  return static_cast<int>(std::clamp(milliseconds, Shortest, Longest));
 }
 
 }  // namespace keymap

@@ -27,6 +27,11 @@ KeyTable SequencesOf(const std::function<std::string(const char*)>& capability);
 // The key sequences of a terminal without a description: those common to all terminals.
 KeyTable CommonSequences();
 
+// How long, in milliseconds, the rest of a key's sequence may take after its Esc, from the
+// ESCDELAY setting: 25 when unset or not a count, else held between 1 (a sequence is never
+// split by waiting no time at all) and 1000 (Esc alone still acts within a second).
+int EscDelayOf(const char* setting);
+
 // The PC key of a typed character (Unicode), or none for one the PC keyboard cannot type.
 std::optional<int> KeyForCharacter(char32_t character);
 

@@ -69,8 +69,11 @@ bool IsSet(const char* value) { return value != nullptr && *value != '\0'; }
 // grounds (green, cyan, brown, light grey: windows, cards, bars, highlighted items) are
 // reverse video, the dark ones and the bright ones (a field being typed into) plain. Text in
 // its own ground colour (an empty field) is underlined, and so is blue on black, as on that
-// adapter; bright text is bold, dark grey text dim; bit 7 blinks when blinking is on.
-Look MonoLook(std::uint8_t attr, bool blinkEnabled) {
+// adapter; bright text is bold, dark grey text dim; bit 7 blinks when blinking is on. Yellow
+// text, the screens' mark for what to look at (the browse list's current record among white
+// ones, the keys in a help window), is underlined too, as bold alone cannot tell it from
+// white; blanks in yellow are not, as their colour never shows.
+Look MonoLook(std::uint8_t attr, bool blinkEnabled, bool blank) {
   constexpr int LightGrounds = (1 << 2) | (1 << 3) | (1 << 6) | (1 << 7);
   constexpr int DarkGrey = 8;
   const int foreground = attr & 0x0F;
@@ -79,7 +82,8 @@ Look MonoLook(std::uint8_t attr, bool blinkEnabled) {
   if (bit7 && !blinkEnabled) background += 8;
   Look look;
   look.reverse = background < 8 && (LightGrounds & (1 << background)) != 0;
-  look.underline = foreground == background || ((foreground & 0x07) == 1 && background == 0);
+  look.underline = foreground == background || ((foreground & 0x07) == 1 && background == 0) ||
+                   (foreground == pccolour::Yellow && !blank);
   look.bold = foreground > DarkGrey;
   look.dim = foreground == DarkGrey;
   look.blink = blinkEnabled && bit7;
@@ -120,8 +124,8 @@ int TerminalColour(int pcColour, Mode mode) {
   return -1;
 }
 
-Look LookFor(std::uint8_t attr, bool blinkEnabled, Mode mode) {
-  if (mode == Mode::Mono) return MonoLook(attr, blinkEnabled);
+Look LookFor(std::uint8_t attr, bool blinkEnabled, Mode mode, bool blank) {
+  if (mode == Mode::Mono) return MonoLook(attr, blinkEnabled, blank);
   const int foreground = attr & 0x0F;
   int background = (attr >> 4) & 0x07;
   const bool bit7 = (attr & 0x80) != 0;

@@ -38,6 +38,7 @@ struct Look {
 
 // Bit 7 of the attribute blinks when blinkEnabled, else it brightens the background.
 // Without colours, what the colours tell apart stays told apart (see MonoLook in the source).
-Look LookFor(std::uint8_t attr, bool blinkEnabled, Mode mode);
+// A blank cell (`blank`) has no text whose colour would show.
+Look LookFor(std::uint8_t attr, bool blinkEnabled, Mode mode, bool blank = false);
 
 }  // namespace palette

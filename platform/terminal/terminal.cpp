@@ -6,6 +6,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -13,7 +15,9 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "platform/keycodes.h"
 #include "platform/runtime.h"
 #include "platform/terminal/capabilities.h"
 #include "platform/terminal/frame.h"
@@ -25,8 +29,6 @@
 namespace terminal {
 namespace {
 
-// How long the rest of a key's sequence may take after its first byte (Esc, say).
-constexpr int DefaultEscDelayMilliseconds = 25;
 constexpr std::size_t ReadSize = 256;
 
 std::string JoinedStrings(std::initializer_list<const char*> names) {
@@ -63,12 +65,6 @@ frame::Controls ControlsOfTerminal() {
   return controls;
 }
 
-int EscDelay() {
-  const char* setting = std::getenv("ESCDELAY");
-  if (setting == nullptr || *setting == '\0') return DefaultEscDelayMilliseconds;
-  return std::atoi(setting);
-}
-
 // Raw input, so every key reaches the program, but with the signal keys (interrupt, quit,
 // suspend) doing what they do in any terminal program; output as it was.
 termios ProgramModes(termios modes) {
@@ -88,9 +84,21 @@ termios ProgramModes(termios modes) {
   runtime::EndProgram(1);
 }
 
+void RequireTerminal(int inputFd, int outputFd) {
+  if (isatty(inputFd) && isatty(outputFd)) return;
+  EndWithMessage("this program needs a terminal");
+}
+
+void LoadCapabilities(int outputFd) {
+  if (capabilities::Load(outputFd)) return;
+  const char* type = std::getenv("TERM");
+  EndWithMessage(std::string("cannot use the terminal type '") + (type == nullptr ? "" : type) + "'");
+}
+
 class Terminal final : public platform::TextScreen {
  public:
-  Terminal(std::FILE* input, std::FILE* output) : inputFd_(fileno(input)), outputFd_(fileno(output)) {}
+  Terminal(std::FILE* input, std::FILE* output, char quitLetter)
+      : inputFd_(fileno(input)), outputFd_(fileno(output)), quitLetter_(quitLetter) {}
   ~Terminal() override { Release(); }
 
   void Show() override;
@@ -105,7 +113,6 @@ class Terminal final : public platform::TextScreen {
 
   void TakeOver();
   void GiveBack(const std::string& leave);
-  void RequireTerminal() const;
   void LoadTerminalType();
   void FollowTerminalSize();
   bool TooSmall() const { return rows_ < video::Rows || columns_ < video::Columns; }
@@ -113,13 +120,19 @@ class Terminal final : public platform::TextScreen {
   void Send(const std::string& bytes) const;
   bool WaitForInput();
   bool ReadInput(int timeoutMilliseconds);
+  void LeaveOrDropKeys();
+  std::string GrowRequest();
+  std::string WayOut() const;
 
   int inputFd_;
   int outputFd_;
+  char quitLetter_;     // leaves, as Esc does, while the first screen waits for a larger terminal
+  bool typed_ = false;  // a key has reached the program
   State state_ = State::Untouched;
   std::optional<frame::Painter> painter_;
   std::optional<keymap::Decoder> decoder_;
   std::string enterSequence_;
+  std::string wholeEnter_;  // the screen taken from the shell's, after a suspension say
   std::string pendingEnter_;  // sent with the next picture
   std::string leaveSequence_;
   std::string leaveKeepingScreen_;  // for lending the terminal to a program started meanwhile
@@ -127,12 +140,14 @@ class Terminal final : public platform::TextScreen {
   termios savedModes_{};
   int rows_ = 0;
   int columns_ = 0;
-  int escDelay_ = DefaultEscDelayMilliseconds;
+  int escDelay_ = keymap::EscDelayOf(nullptr);
+  bool alternateScreen_ = true;
+  bool canAskToGrow_ = false;
 };
 
 void Terminal::TakeOver() {
   if (state_ == State::Active) return;
-  RequireTerminal();
+  RequireTerminal(inputFd_, outputFd_);
   std::fflush(stdout);  // what the program wrote before stays before the screen
   if (tcgetattr(outputFd_, &savedModes_) != 0) EndWithMessage("cannot read the terminal's modes");
   if (state_ == State::Untouched) LoadTerminalType();
@@ -144,16 +159,8 @@ void Terminal::TakeOver() {
   state_ = State::Active;
 }
 
-void Terminal::RequireTerminal() const {
-  if (isatty(inputFd_) && isatty(outputFd_)) return;
-  EndWithMessage("this program needs a terminal");
-}
-
 void Terminal::LoadTerminalType() {
-  if (!capabilities::Load(outputFd_)) {
-    const char* type = std::getenv("TERM");
-    EndWithMessage(std::string("cannot use the terminal type '") + (type == nullptr ? "" : type) + "'");
-  }
+  LoadCapabilities(outputFd_);
   std::setlocale(LC_CTYPE, "");
   const bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   const int available = capabilities::Number("colors");
@@ -163,25 +170,37 @@ void Terminal::LoadTerminalType() {
   // On a lent terminal the program that lent it keeps the screen: this one neither enters
   // nor leaves the alternate screen, so the shell's screen never shows in between.
   const bool lent = platform::ScreenIsLent();
-  enterSequence_ = lent ? JoinedStrings({"smkx", "enacs"}) : JoinedStrings({"smcup", "smkx", "enacs"});
+  const std::string enterKeys = JoinedStrings({"smkx", "enacs"});
+  wholeEnter_ = capabilities::String("smcup") + enterKeys;
+  enterSequence_ = lent ? enterKeys : wholeEnter_;
   leaveKeepingScreen_ = JoinedStrings({"sgr0", "cnorm", "rmkx"});
-  leaveSequence_ = lent ? leaveKeepingScreen_ : leaveKeepingScreen_ + capabilities::String("rmcup");
+  // Without an alternate screen (the Linux console, vt100) the picture would stay under the
+  // shell's prompt: the screen is cleared instead, the cursor at the start of its top line.
+  alternateScreen_ = !capabilities::String("smcup").empty();
+  const std::string wholeLeave =
+      leaveKeepingScreen_ + capabilities::String(alternateScreen_ ? "rmcup" : "clear");
+  leaveSequence_ = lent ? leaveKeepingScreen_ : wholeLeave;
+  const char* type = std::getenv("TERM");
+  canAskToGrow_ = type != nullptr && std::string_view(type).starts_with("xterm");
   bell_ = capabilities::String("bel");
-  escDelay_ = EscDelay();
+  escDelay_ = keymap::EscDelayOf(std::getenv("ESCDELAY"));
   terminal_restore::SetUndoSequence(leaveSequence_);
+  // A suspension stops the lender too, so the shell takes the whole screen meanwhile.
+  terminal_restore::SetScreenLeavingSequence(wholeLeave);
 }
 
 void Terminal::Show() {
   TakeOver();
   if (terminal_restore::TakeResumed()) {
-    pendingEnter_ = enterSequence_;
+    pendingEnter_ = wholeEnter_;
     painter_->Forget();
   }
   FollowTerminalSize();
   // Taking the screen and the first picture on it go out together.
   std::string bytes = std::move(pendingEnter_);
   pendingEnter_.clear();
-  bytes += TooSmall() ? painter_->EnlargeRequest(columns_, rows_)
+  if (TooSmall() && canAskToGrow_) bytes += GrowRequest();
+  bytes += TooSmall() ? painter_->EnlargeRequest(columns_, rows_, WayOut())
                       : painter_->Update(video::Bytes(), video::BlinkEnabled(), VideoCursor(), columns_, rows_);
   Send(bytes);
 }
@@ -204,6 +223,13 @@ frame::Cursor Terminal::VideoCursor() const {
   return {video::CursorVisible() && onScreen, x, y};
 }
 
+// xterm and the terminals that follow it change their size on request (a window operation);
+// asked once, as a window that cannot grow (a tiled one, say) stays as it is.
+std::string Terminal::GrowRequest() {
+  canAskToGrow_ = false;
+  return "\x1b[8;" + std::to_string(std::max(rows_, video::Rows)) + ";" + std::to_string(std::max(columns_, video::Columns)) + "t";
+}
+
 // One write for the whole update. A suspension waits until it is out, so that the bytes that
 // give the terminal back never land inside it.
 void Terminal::Send(const std::string& bytes) const {
@@ -220,11 +246,28 @@ void Terminal::Send(const std::string& bytes) const {
 int Terminal::ReadKey() {
   for (;;) {
     Show();
-    if (const auto key = decoder_->NextKey()) return *key;
+    if (const auto key = decoder_->NextKey()) {
+      typed_ = true;
+      return *key;
+    }
     const bool read = WaitForInput();
-    // Keys typed while the enlarge request shows would act on a screen nobody sees.
-    if (read && TooSmall()) decoder_->DropKeys();
+    if (read && TooSmall()) LeaveOrDropKeys();
   }
+}
+
+// Keys typed while the enlarge request shows would act on a screen nobody sees. Before the
+// first key, though, nothing is lost by leaving: Esc (or the quit letter) ends the program.
+void Terminal::LeaveOrDropKeys() {
+  while (const auto key = decoder_->NextKey()) {
+    const bool quit = *key == keycode::Esc || (quitLetter_ != 0 && (*key == quitLetter_ || *key == std::toupper(quitLetter_)));
+    if (!typed_ && quit) runtime::EndProgram(0);
+  }
+}
+
+// In the middle of work only the interrupt key leaves, as in any terminal program.
+std::string Terminal::WayOut() const {
+  if (typed_) return "Ctrl-C leaves";
+  return quitLetter_ == 0 ? "Esc leaves" : std::string("Esc or ") + quitLetter_ + " leaves";
 }
 
 // Reads what the terminal sends until it makes up whole keys; false when a signal (a resize,
@@ -263,7 +306,12 @@ void Terminal::Retake() {
   Show();
 }
 
-void Terminal::Release() { GiveBack(leaveSequence_); }
+// Where the screen is cleared on the way out, the last picture shows first (the paged list
+// clears it in its own colours, as on the PC).
+void Terminal::Release() {
+  if (state_ == State::Active && !alternateScreen_ && !platform::ScreenIsLent()) Show();
+  GiveBack(leaveSequence_);
+}
 
 // The program started meanwhile paints over the picture; Retake paints it anew.
 void Terminal::Lend() { GiveBack(leaveKeepingScreen_); }
@@ -278,10 +326,15 @@ void Terminal::GiveBack(const std::string& leave) {
 
 }  // namespace
 
-std::unique_ptr<platform::TextScreen> MakeTerminal() { return MakeTerminal(stdin, stdout); }
+void RequireUsableTerminal() {
+  RequireTerminal(STDIN_FILENO, STDOUT_FILENO);
+  LoadCapabilities(STDOUT_FILENO);
+}
 
-std::unique_ptr<platform::TextScreen> MakeTerminal(std::FILE* input, std::FILE* output) {
-  return std::make_unique<Terminal>(input, output);
+std::unique_ptr<platform::TextScreen> MakeTerminal(char quitLetter) { return MakeTerminal(stdin, stdout, quitLetter); }
+
+std::unique_ptr<platform::TextScreen> MakeTerminal(std::FILE* input, std::FILE* output, char quitLetter) {
+  return std::make_unique<Terminal>(input, output, quitLetter);
 }
 
 }  // namespace terminal

@@ -27,28 +27,34 @@ termios savedModes{};
 termios programModes{};
 std::array<char, 512> undoBytes{};
 std::size_t undoLength = 0;
+std::array<char, 512> leaveBytes{};
+std::size_t leaveLength = 0;
 std::array<struct sigaction, HandledSignals.size()> previousActions{};
 std::array<bool, HandledSignals.size()> handled{};
 
-void GiveBack() {
-  WriteAll(terminalFd, std::string_view(undoBytes.data(), undoLength));
+void GiveBack(bool leaveScreen) {
+  WriteAll(terminalFd, leaveScreen ? std::string_view(leaveBytes.data(), leaveLength)
+                                   : std::string_view(undoBytes.data(), undoLength));
   tcsetattr(terminalFd, TCSADRAIN, &savedModes);
 }
 
 // Once per Arm: the undo sequence, then the saved modes.
-void RestoreNow() {
+void RestoreNow(bool leaveScreen) {
   if (!armed) return;
   armed = 0;
-  GiveBack();
+  GiveBack(leaveScreen);
 }
+
+void RestoreAtExit() { RestoreNow(false); }
 
 std::size_t IndexOf(int signal) {
   return static_cast<std::size_t>(std::find(HandledSignals.begin(), HandledSignals.end(), signal) - HandledSignals.begin());
 }
 
 // The signal goes on to whoever had it before: the default action, or a sanitizer's report.
+// A hang-up on a lent terminal means the lender is gone: nobody else will leave its screen.
 [[noreturn]] void EndBy(int signal) {
-  RestoreNow();
+  RestoreNow(signal == SIGHUP);
   sigaction(signal, &previousActions[IndexOf(signal)], nullptr);
   sigset_t only;
   sigemptyset(&only);
@@ -69,7 +75,7 @@ void OnEndRequest(int signal) {
 // taken again on continuing; the picture is painted anew by the program.
 void OnSuspend(int) {
   const int savedErrno = errno;
-  if (armed) GiveBack();
+  if (armed) GiveBack(true);
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   struct sigaction ours {};
@@ -122,13 +128,19 @@ void Arm(int fd, const termios& saved, const termios& program) {
   endrequest::Clear();
   resumed = 0;
   InstallHandlers();
-  if (!exitHandlerInstalled) exitHandlerInstalled = std::atexit(RestoreNow) == 0;
+  if (!exitHandlerInstalled) exitHandlerInstalled = std::atexit(RestoreAtExit) == 0;
   armed = 1;
 }
 
 void SetUndoSequence(std::string_view bytes) {
   undoLength = std::min(bytes.size(), undoBytes.size());
   std::copy_n(bytes.begin(), undoLength, undoBytes.begin());
+  SetScreenLeavingSequence(bytes);
+}
+
+void SetScreenLeavingSequence(std::string_view bytes) {
+  leaveLength = std::min(bytes.size(), leaveBytes.size());
+  std::copy_n(bytes.begin(), leaveLength, leaveBytes.begin());
 }
 
 void BeginKeyWait() {

@@ -19,6 +19,10 @@ void Arm(int fd, const termios& saved, const termios& program);
 // The bytes that undo the program's screen modes (alternate screen, cursor, attributes,
 // keypad); written before the modes are put back. Longer sequences are cut.
 void SetUndoSequence(std::string_view bytes);
+// Where they differ (on a terminal lent by another program, whose screen stays otherwise),
+// the bytes that also give the screen back to the shell: written, after SetUndoSequence,
+// on a suspension and on a hang-up, when the lender is stopped too or gone.
+void SetScreenLeavingSequence(std::string_view bytes);
 
 // An interrupt, quit, hang-up or termination that comes while the program works is noted
 // (endrequest) and waits until it next waits for a key, so that nothing is left half-written;

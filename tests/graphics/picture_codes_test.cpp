@@ -123,4 +123,37 @@ TEST(SixelPicture, DecodesBackToTheTitleScreen) {
   std::filesystem::remove_all(directory);
 }
 
+// A 640 x 480 picture in four quarters of colours 1 to 4.
+Picture Quarters() {
+  Picture picture{640, 480, std::vector<std::uint8_t>(640 * 480)};
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) picture.colours[y * 640 + x] = static_cast<std::uint8_t>(1 + (x >= 320) + 2 * (y >= 240));
+  }
+  return picture;
+}
+
+// An 80 x 25 xterm with its default font is 480 x 325 pixels: the picture shrinks to fit,
+// keeping its proportions; a picture that fits, or a size not known, leaves it as it is.
+TEST(FittedPicture, ShrinksToTheTerminalKeepingItsProportions) {
+  struct Case {
+    int width, height;
+    int fittedWidth, fittedHeight;
+  };
+  const Case cases[] = {
+      {480, 325, 433, 325}, {320, 1000, 320, 240}, {640, 480, 640, 480}, {1920, 1080, 640, 480},
+      {0, 0, 640, 480},     {480, 0, 640, 480},    {1, 1, 1, 1},
+  };
+  for (const Case& c : cases) {
+    const Picture fitted = graphics::Fitted(Quarters(), c.width, c.height);
+    EXPECT_EQ(fitted.width, c.fittedWidth) << c.width << " x " << c.height;
+    EXPECT_EQ(fitted.height, c.fittedHeight) << c.width << " x " << c.height;
+    EXPECT_EQ(fitted.colours.size(), static_cast<std::size_t>(fitted.width * fitted.height));
+  }
+  const Picture half = graphics::Fitted(Quarters(), 320, 240);
+  EXPECT_EQ(half.colours[0], 1);
+  EXPECT_EQ(half.colours[319], 2);
+  EXPECT_EQ(half.colours[239 * 320], 3);
+  EXPECT_EQ(half.colours.back(), 4);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -48,6 +49,15 @@ void PtyTerminal::Serve() {
       if (!answers_.empty()) Type(answers_);
     }
   }
+}
+
+void PtyTerminal::SetSize(int columns, int rows, int pixelWidth, int pixelHeight) const {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_xpixel = static_cast<unsigned short>(pixelWidth);
+  size.ws_ypixel = static_cast<unsigned short>(pixelHeight);
+  if (ioctl(master_, TIOCSWINSZ, &size) != 0) throw std::runtime_error("cannot set the size");
 }
 
 void PtyTerminal::Type(std::string_view bytes) const {

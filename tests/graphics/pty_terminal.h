@@ -34,6 +34,8 @@ class PtyTerminal {
   const std::string& ProgramEndName() const { return programEndName_; }
   void CloseProgramEnd();
 
+  // The size the terminal tells through its window-size request, pixels included.
+  void SetSize(int columns, int rows, int pixelWidth, int pixelHeight) const;
   void Type(std::string_view bytes) const;
   std::string Output() const;
   bool WaitForOutput(std::string_view text, std::chrono::milliseconds timeout = 10s) const;

@@ -135,8 +135,23 @@ TEST(SplashInTheTerminal, WithoutPicturesTheProgramCannotBeLoaded) {
   ASSERT_TRUE(status);
   EXPECT_EQ(ExitCode(*status), 1);
   ASSERT_TRUE(terminal.WaitForOutput("Program can't be loaded."));
-  EXPECT_EQ(terminal.Output(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[cProgram can't be loaded.\r\n");
+  EXPECT_EQ(terminal.Output(), "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[cProgram can't be loaded.\r\n");
   EXPECT_TRUE(ptytest::SameModes(terminal.Modes(), before));
+}
+
+// An 80 x 25 xterm with its default font is 480 x 325 pixels: the 640 x 480 picture would be
+// cut off. Its size comes from the terminal's window size, or from its answer where that
+// holds no pixels; the picture shrinks to fit, keeping its proportions.
+TEST(SplashInTheTerminal, ThePictureFitsTheTerminalsPixels) {
+  for (const bool sizeInAnswer : {false, true}) {
+    PtyTerminal terminal(sizeInAnswer ? "\x1b[4;325;480t" + ptytest::KittyAnswers : ptytest::KittyAnswers);
+    terminal.SetSize(80, 25, sizeInAnswer ? 0 : 480, sizeInAnswer ? 0 : 325);
+    SplashRun run(terminal, "%G");
+    ASSERT_TRUE(terminal.WaitForOutput(PictureEnd)) << sizeInAnswer;
+    EXPECT_NE(terminal.Output().find("a=T,f=24,o=z,s=433,v=325,"), std::string::npos) << sizeInAnswer;
+    terminal.Type("q");
+    ASSERT_TRUE(run.Ended());
+  }
 }
 
 struct SignalCase {

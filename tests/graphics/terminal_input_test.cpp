@@ -29,6 +29,8 @@ TEST(TerminalAnswers, TellKittyGraphicsAndSixelApartFromTheAttributes) {
       {"kitty answer cut", "\x1b_Gi=31;O", false, false, false, ""},
       {"nothing yet", "", false, false, false, ""},
       {"keys typed around the answers", "a\x1b[A\x1b[?62;4cq", true, false, true, "a\x1b[Aq"},
+      {"pixel size among the answers", "\x1b_Gi=31;OK\x1b\\\x1b[4;400;720t\x1b[?62c", true, true, false, ""},
+      {"a key like the pixel size", "\x1b[4;5~\x1b[?62c", true, false, false, "\x1b[4;5~"},
   };
   for (const Case& c : cases) {
     const graphics::TerminalAnswers answers = ReadAnswers(c.bytes);
@@ -39,6 +41,16 @@ TEST(TerminalAnswers, TellKittyGraphicsAndSixelApartFromTheAttributes) {
       EXPECT_EQ(answers.typed, c.typed) << c.name;
     }
   }
+}
+
+TEST(TerminalAnswers, TellTheTextAreasSizeInPixels) {
+  const graphics::TerminalAnswers told = ReadAnswers("\x1b[4;400;720t\x1b[?62;4c");
+  EXPECT_EQ(told.pixelWidth, 720);
+  EXPECT_EQ(told.pixelHeight, 400);
+  const graphics::TerminalAnswers untold = ReadAnswers("\x1b[?62;4c");
+  EXPECT_EQ(untold.pixelWidth, 0);
+  EXPECT_EQ(untold.pixelHeight, 0);
+  EXPECT_FALSE(ReadAnswers("\x1b[4;400;72").complete);
 }
 
 }  // namespace

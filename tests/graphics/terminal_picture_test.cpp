@@ -21,7 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 using ptytest::PtyTerminal;
 
-constexpr std::string_view Queries = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[c";
+constexpr std::string_view Queries = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[14t\x1b[c";
 constexpr std::string_view EnterGraphics = "\x1b[?1049h\x1b[?25l\x1b[2J";
 constexpr std::string_view LeaveGraphics = "\x1b[2J\x1b[?25h\x1b[?1049l";
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/keycodes.h"
+#include "tests/graphics/pty_terminal.h"
 #include "tests/support/titlescreen.h"
 
 extern char** environ;
@@ -128,6 +129,33 @@ class WindowTest : public ::testing::Test {
     return pid;
   }
 
+  // splash with the pseudo-terminal as its controlling terminal, in a session of its own.
+  pid_t StartSplashOnTerminal(const ptytest::PtyTerminal& terminal) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, terminal.ProgramEndName().c_str(), O_RDWR, 0);
+    posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (scratch / "errors").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    std::vector<std::string> environment = EnvironmentWith(display.Name());
+    std::erase_if(environment, [](const std::string& variable) { return variable.starts_with("TERM="); });
+    environment.push_back("TERM=xterm-256color");
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    std::string program = Splash;
+    std::string argument = "%G";
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, Splash.c_str(), &actions, &attributes, argv, envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return pid;
+  }
+
   // The id of the title screen's window once it shows.
   std::string WindowId() const {
     const std::optional<std::string> id = display.Run("timeout 20 xdotool search --sync --onlyvisible --name VELDORIN");
@@ -179,6 +207,40 @@ TEST_F(WindowTest, AnExtendedKeyEndsTwoTitleScreens) {
   ASSERT_TRUE(Screenshot(window));
   PressKey(window, "Down");
   EXPECT_EQ(ExitCodeWithin(splash, 20s), 0);
+}
+
+// A resize gives the window a new, blank surface, and the expose that follows asks for the
+// picture again.
+TEST_F(WindowTest, TheWindowIsDrawnAgainAfterAResizeAndAnExpose) {
+  const pid_t splash = StartSplash("%G");
+  const std::string window = WindowId();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(Screenshot(window));
+  ASSERT_TRUE(display.Run("xdotool windowsize --sync " + window + " 700 540"));
+  ASSERT_TRUE(display.Run("xdotool windowunmap --sync " + window + " windowmap --sync " + window));
+  const std::optional<titlescreen::RgbPicture> picture = Screenshot(window);
+  ASSERT_TRUE(picture);
+  titlescreen::ExpectTitleScreen(titlescreen::NearestPcColours(*picture));
+  PressKey(window, "space");
+  EXPECT_EQ(ExitCodeWithin(splash, 20s), 0);
+}
+
+// splash on a terminal that also shows pictures, with a desktop: the window comes first, and a
+// key typed at the terminal ends it as one in the window does, neither echoed nor left behind
+// for the menu.
+TEST_F(WindowTest, WithADesktopTheWindowComesFirstAndATerminalKeyEndsIt) {
+  ptytest::PtyTerminal terminal(ptytest::KittyAnswers);
+  const termios before = terminal.Modes();
+  const pid_t splash = StartSplashOnTerminal(terminal);
+  ASSERT_GT(splash, 0);
+  const std::string window = WindowId();
+  ASSERT_FALSE(window.empty());
+  ASSERT_TRUE(Screenshot(window));
+  EXPECT_EQ(terminal.Output().find("\x1b_G"), std::string::npos) << "no picture in the terminal";
+  terminal.Type("i");
+  EXPECT_EQ(ExitCodeWithin(splash, 20s), 0);
+  EXPECT_EQ(terminal.Output().find('i'), std::string::npos) << "the key is not echoed";
+  EXPECT_TRUE(ptytest::SameModes(terminal.Modes(), before));
 }
 
 // The window back end in this process: what closing the window and a missing desktop do.

@@ -233,4 +233,22 @@ TEST_F(KeymapTest, PartsOfAKeyWaitForTheRest) {
   EXPECT_EQ(decoder.NextKey(), 27);
 }
 
+struct EscDelayCase {
+  const char* setting;
+  int milliseconds;
+};
+
+// ESCDELAY is the user's, in milliseconds; no value may make Esc wait for ever or never.
+TEST(EscDelay, TakesTheSettingWithinOneToAThousandMilliseconds) {
+  const std::vector<EscDelayCase> cases = {
+      {nullptr, 25},  {"", 25},     {"100", 100}, {"1", 1},         {"1000", 1000}, {"0", 1},
+      {"-1", 1},      {"-500", 1},  {"5000", 1000}, {"2147483648", 1000}, {"99999999999999999999", 1000},
+      {"abc", 25},    {"10ms", 25}, {" 10", 25},  {"-99999999999999999999", 25},
+  };
+  for (const EscDelayCase& escDelay : cases) {
+    EXPECT_EQ(keymap::EscDelayOf(escDelay.setting), escDelay.milliseconds)
+        << (escDelay.setting == nullptr ? "unset" : escDelay.setting);
+  }
+}
+
 }  // namespace

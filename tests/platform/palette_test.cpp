@@ -120,7 +120,7 @@ TEST(Palette, CellsLookAsOnTheirDisplay) {
       {0x09, true, Mode::Mono, Mono{.bold = true, .underline = true}},
       {0x0F, true, Mode::Mono, Mono{.bold = true}},
       {0x1F, true, Mode::Mono, Mono{.bold = true}},
-      {0x4E, true, Mode::Mono, Mono{.bold = true}},
+      {0x4E, true, Mode::Mono, Mono{.bold = true, .underline = true}},
       {0x70, true, Mode::Mono, Mono{.reverse = true}},
       {0xF0, true, Mode::Mono, Mono{.blink = true, .reverse = true}},
       {0x87, true, Mode::Mono, Mono{.blink = true}},
@@ -135,8 +135,16 @@ TEST(Palette, CellsLookAsOnTheirDisplay) {
       // The edit screen: the field being edited on the card, a choice and the highlighted one.
       {0x4F, true, Mode::Mono, Mono{.bold = true}},
       {0x17, true, Mode::Mono, Mono{}},
-      {0x3E, true, Mode::Mono, Mono{.bold = true, .reverse = true}},
+      {0x3E, true, Mode::Mono, Mono{.bold = true, .underline = true, .reverse = true}},
+      // The browse list: the current record in yellow among white ones on the list's ground.
+      {0x1F, true, Mode::Mono, Mono{.bold = true}},
+      {0x1E, true, Mode::Mono, Mono{.bold = true, .underline = true}},
+      {0x3E, false, Mode::Mono, Mono{.bold = true, .underline = true, .reverse = true}},
   };
+  // A blank takes no mark of its text's colour: yellow blanks are not underlined.
+  EXPECT_EQ(palette::LookFor(0x1E, true, Mode::Mono, true), Look(Mono{.bold = true}));
+  EXPECT_EQ(palette::LookFor(0x7E, true, Mode::Mono, true), Look(Mono{.bold = true, .reverse = true}));
+  EXPECT_EQ(palette::LookFor(0x00, true, Mode::Mono, true), Look(Mono{.underline = true}));
   for (const LookCase& c : cases) {
     EXPECT_EQ(palette::LookFor(static_cast<std::uint8_t>(c.attr), c.blinkEnabled, c.mode), c.look)
         << std::hex << c.attr << (c.blinkEnabled ? " blink" : " bright") << " mode " << static_cast<int>(c.mode);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/tmux/phonebook_files.h"
@@ -92,6 +93,42 @@ TEST(RecviewInTmux, PagedListScrollsByLineAndByPage) {
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitCode(), 0);
   EXPECT_TRUE(session.TerminalModesRestored());
+}
+
+// Without colours the current record still stands out from the others, as it does in colour.
+TEST(RecviewInTmux, WithoutColourTheCurrentRecordStandsOut) {
+  phonebookfiles::ScratchDirectory directory("recview-mono-");
+  WritePhoneBook(directory.Path());
+  for (const auto& [name, value] : {std::pair{"NO_COLOR", "1"}, {"PHONEBOOK_COLOURS", "mono"}, {"TERM", "vt100"}}) {
+    tmux::SessionOptions options;
+    options.directory = directory.Path();
+    options.environment[name] = value;
+    tmux::TmuxSession session(std::string(BIN_DIR) + "/recview %B", options);
+    ASSERT_TRUE(session.WaitForText("R15")) << name;
+    const tmux::Cell highlight = CellAt(session, FirstNameColumn, ListBottom);
+    const tmux::Cell normal = CellAt(session, FirstNameColumn, ListBottom - 1);
+    EXPECT_EQ(highlight.foreground, "39") << name;
+    EXPECT_NE(highlight, normal) << name;
+    session.SendKeys({"Escape"});
+    ASSERT_TRUE(session.WaitForExit()) << name;
+  }
+}
+
+// Without an alternate screen the paged list leaves the screen cleared, the cursor at the
+// start of a line, so the shell's prompt does not land inside the old header.
+TEST(RecviewInTmux, WithoutAnAlternateScreenThePagedListLeavesTheScreenCleared) {
+  phonebookfiles::ScratchDirectory directory("recview-linux-");
+  WritePhoneBook(directory.Path());
+  tmux::SessionOptions options;
+  options.directory = directory.Path();
+  options.environment["TERM"] = "linux";
+  tmux::TmuxSession session(std::string(BIN_DIR) + "/recview %B", options);
+  ASSERT_TRUE(session.WaitForText("R15"));
+  session.SendKeys({"Escape"});
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitCode(), 0);
+  for (const std::string& row : session.Screen()) EXPECT_EQ(row, "");
+  EXPECT_EQ(session.Format("#{cursor_x} #{cursor_y}"), "0 0");
 }
 
 }  // namespace

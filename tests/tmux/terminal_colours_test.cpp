@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"underlined", MonoLook("u", false, false, true, false)},
                     {"reverse", MonoLook("r", false, false, false, true)},
                     {"intense", MonoLook("i", true, false, false, false)},
-                    {"blinking yellow", MonoLook("b", true, true, false, false)}},
+                    {"blinking yellow", MonoLook("b", true, true, true, false)}},
                    true},
         ColourCase{"MonochromeChosen",
                    {{"PHONEBOOK_COLOURS", "mono"}},
@@ -169,14 +169,15 @@ Cell DirectColours(int attr) {
 }
 
 // Without colours the ground tells most: green, cyan, brown and light grey grounds are
-// reverse; text in its own ground colour, and blue on black, underlined; bright text bold,
-// dark grey text dim. Every character is shown.
+// reverse; text in its own ground colour, blue on black, and yellow underlined; bright text
+// bold, dark grey text dim. Every character is shown.
 Cell Monochrome(int attr) {
   const int foreground = Foreground(attr);
   const int background = Background(attr);
   const bool lightGround = background == 2 || background == 3 || background == 6 || background == 7;
   Cell cell = MonoLook("x", foreground > 8, Blinks(attr),
-                       foreground == background || ((foreground & 7) == 1 && background == 0), lightGround);
+                       foreground == background || ((foreground & 7) == 1 && background == 0) || foreground == 14,
+                       lightGround);
   cell.dim = foreground == 8;
   return cell;
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <chrono>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/tmux/termcheck_session.h"
@@ -12,6 +14,7 @@
 namespace {
 
 using termcheck::Session;
+using namespace std::chrono_literals;
 
 struct NamedKey {
   std::string key;  // tmux key name
@@ -176,6 +179,30 @@ TEST(TerminalKeys, EscFollowedByAnotherKeyGivesBothKeys) {
   EXPECT_EQ(session.Press({"Escape", "Enter"}, 2), "13");
   EXPECT_EQ(session.Press({"Escape", "Up"}, 2), "0 72");
   EXPECT_EQ(session.Press({"Escape", "Escape"}, 2), "27");
+}
+
+Session WithEscDelay(const std::string& setting) {
+  tmux::SessionOptions options;
+  options.environment["ESCDELAY"] = setting;
+  return Session(options);
+}
+
+// Over a slow line the rest of a sequence comes late: ESCDELAY says how long to wait for it.
+TEST(TerminalKeys, EscDelayWaitsForTheRestOfASlowSequence) {
+  Session session = WithEscDelay("1000");
+  ASSERT_TRUE(session.Started());
+  session.Tmux().SendBytes("\x1b");
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(session.PressBytes("[A"), "0 72");
+}
+
+// A negative or absurd setting is held to the range, so Esc alone still acts.
+TEST(TerminalKeys, EscActsAloneWhateverEscDelaySays) {
+  for (const std::string setting : {"-1", "100000000"}) {
+    Session session = WithEscDelay(setting);
+    ASSERT_TRUE(session.Started());
+    EXPECT_EQ(session.Press({"Escape"}), "27") << setting;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "tests/tmux/termcheck_session.h"
 
@@ -66,6 +67,34 @@ TEST(TerminalRestore, AReleasedTerminalIsTakenAgainAndShownWhole) {
   EXPECT_EQ(tmux.ExitCode(), 0);
   ExpectTerminalGivenBack(tmux);
 }
+
+// Without an alternate screen the picture would stay under the shell's prompt: it is cleared
+// on the way out, the cursor at the start of a line, by quitting and by a signal alike.
+class WithoutAlternateScreen : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(WithoutAlternateScreen, TheScreenIsClearedOnTheWayOut) {
+  tmux::SessionOptions options;
+  options.environment["TERM"] = GetParam();
+  for (const bool bySignal : {false, true}) {
+    Session session(options, AfterShellLine);
+    ASSERT_TRUE(session.Started());
+    tmux::TmuxSession& tmux = session.Tmux();
+    EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+    if (bySignal) {
+      ASSERT_EQ(kill(tmux.ProgramPid(), SIGTERM), 0);
+    } else {
+      tmux.SendKeys({"q"});
+    }
+    ASSERT_TRUE(tmux.WaitForExit());
+    // After a signal the shell that started the program says so on the cleared screen.
+    const std::vector<std::string> rows = tmux.Screen();
+    for (std::size_t y = bySignal ? 1 : 0; y < rows.size(); ++y) EXPECT_EQ(rows[y], "") << GetParam() << " row " << y + 1;
+    EXPECT_EQ(tmux.Format("#{cursor_x} #{cursor_flag}"), "0 1");
+    EXPECT_TRUE(tmux.TerminalModesRestored());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, WithoutAlternateScreen, ::testing::Values("linux", "vt100"));
 
 struct SignalCase {
   std::string name;

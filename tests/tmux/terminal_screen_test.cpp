@@ -2,7 +2,10 @@
 // through pauses and resizes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/tmux/termcheck_session.h"
@@ -10,6 +13,7 @@
 namespace {
 
 using termcheck::Session;
+using namespace std::chrono_literals;
 
 std::string Repeat(const std::string& text, int count) {
   std::string repeated;
@@ -76,6 +80,62 @@ TEST(TerminalScreen, TooSmallTerminalAsksToBeEnlargedAndDropsKeysMeanwhile) {
   EXPECT_EQ(tmux.Row(termcheck::FrameTop), DoubleTop);
   // F1 came while the request showed, so the first key the program reads is F2.
   EXPECT_EQ(session.Press({"F2"}), "0 60");
+}
+
+// 80 x 24, the size most terminals open with: before anything was typed nothing is lost by
+// leaving, so Esc leaves and the request says so.
+TEST(TerminalScreen, OneRowShortEscLeavesBeforeAnythingWasTyped) {
+  tmux::SessionOptions options;
+  options.rows = 24;
+  Session session(options);
+  tmux::TmuxSession& tmux = session.Tmux();
+  ASSERT_TRUE(tmux.WaitForText("(it is now 80 x 24)"));
+  EXPECT_TRUE(tmux.WaitForText("Esc leaves"));
+  tmux.SendKeys({"q"});  // a letter is dropped: termcheck has no quit letter of the terminal's
+  tmux.SendKeys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForExit());
+  EXPECT_EQ(tmux.ExitCode(), 0);
+  EXPECT_TRUE(tmux.TerminalModesRestored());
+}
+
+// xterm and the terminals that follow it are asked, once, for the missing row (tmux, which
+// cannot grow its pane so, is not).
+TEST(TerminalScreen, OneRowShortAnXtermIsAskedForTheMissingRow) {
+  for (const std::string type : {"xterm-256color", "tmux-256color"}) {
+    tmux::SessionOptions options;
+    options.rows = 24;
+    options.environment["TERM"] = type;
+    Session session(options, "sh -c 'sleep 1; exec " + termcheck::Program + "'");
+    tmux::TmuxSession& tmux = session.Tmux();
+    const std::filesystem::path output = tmux.ScratchDirectory() / "output";
+    tmux.RecordOutput(output);
+    ASSERT_TRUE(tmux.WaitForText("(it is now 80 x 24)")) << type;
+    tmux.Resize(80, 23);
+    ASSERT_TRUE(tmux.WaitForText("(it is now 80 x 23)")) << type;
+    const std::string written = tmux::ReadFile(output);
+    const std::size_t asked = written.find("\x1b[8;25;80t");
+    EXPECT_EQ(asked != std::string::npos, type.starts_with("xterm")) << type;
+    if (asked != std::string::npos) {
+      EXPECT_EQ(written.find("\x1b[8;", asked + 1), std::string::npos) << "asked once";
+    }
+  }
+}
+
+// In the middle of work Esc could mean anything to the screen nobody sees: only the
+// interrupt key leaves, and the request says so.
+TEST(TerminalScreen, OneRowShortInTheMiddleOfWorkCtrlCLeaves) {
+  Session session;
+  ASSERT_TRUE(session.Started());
+  tmux::TmuxSession& tmux = session.Tmux();
+  EXPECT_EQ(session.Press({"F3"}), "0 61");
+  tmux.Resize(80, 24);
+  ASSERT_TRUE(tmux.WaitForText("(it is now 80 x 24)"));
+  EXPECT_TRUE(tmux.WaitForText("Ctrl-C leaves"));
+  tmux.SendKeys({"Escape"});
+  std::this_thread::sleep_for(500ms);  // read while the request shows
+  tmux.Resize(80, 25);
+  EXPECT_EQ(session.Press({"F2"}), "0 60");
+  EXPECT_FALSE(tmux.ExitCode().has_value());
 }
 
 TEST(TerminalScreen, ShrinkingAndGrowingBackRedrawsThePicture) {
