@@ -178,3 +178,27 @@ TEST_F(InsertTest, EndsOnTheErrorBoxWithoutDataFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run stopped at any file operation keeps the book whole: as it was, with the saved record
+// appended, or sorted; every record is found at the next lookup.
+TEST_F(InsertTest, StoppedAtAnyFileOperationLeavesTheBookWhole) {
+  const std::vector<std::string> before = {"Brown", "Young"};
+  const std::vector<std::string> appended = {"Brown", "Young", "Adams"};
+  const std::vector<std::string> sorted = {"Adams", "Brown", "Young"};
+  const auto prepare = [&] {
+    WriteBook(before);
+    Keys(Form({"ann", "adams"}) + Text("yn") + Text("x"));
+  };
+  const auto checkRun = [&](int exitCode) {
+    const std::vector<std::string> names = records::LastNamesInDataFile();
+    EXPECT_TRUE(names == before || names == appended || names == sorted);
+    const bool through = exitCode == 0 && names == sorted && records::IndexLines() == records::IndexFor(sorted);
+    records::ExpectLookupsFind(names);
+    return through;
+  };
+  EXPECT_TRUE(FailEachFileOperation("%A", prepare, checkRun));
+}
+
+}  // namespace

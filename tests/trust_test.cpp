@@ -42,6 +42,15 @@ mode_t ModeOf(const std::string& name) {
   return status.st_mode;
 }
 
+int Recport(const std::vector<std::string>& arguments) {
+  ::testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStdout();
+  const int code = recport::Run(arguments);
+  ::testing::internal::GetCapturedStdout();
+  ::testing::internal::GetCapturedStderr();
+  return code;
+}
+
 struct Writer {
   const char* what;
   std::function<int()> run;
@@ -98,6 +107,51 @@ class TrustTest : public support::ScreenTest {
 
   mode_t previousMask = 0;
 };
+
+// What a rewrite must do before and after each rename, read from the file operations it
+// makes: the new file is made beside its place (never written in place), synced after its
+// last write and before the rename, and the folder synced right after the rename.
+void ExpectDurableReplacements(const std::vector<std::string>& operations, const std::string& what) {
+  int renames = 0;
+  for (std::size_t i = 0; i < operations.size(); ++i) {
+    if (!operations[i].starts_with("Rename ")) continue;
+    ++renames;
+    const std::string scratch = operations[i].substr(7);
+    bool synced = false;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (operations[j] == "Commit " + scratch) synced = true;
+      if (operations[j].starts_with("Write") && operations[j].ends_with(" " + scratch)) synced = false;
+    }
+    EXPECT_TRUE(synced) << what << ": " << scratch << " was not synced after its last write";
+    EXPECT_TRUE(i + 1 < operations.size() && operations[i + 1].starts_with("SyncFolder "))
+        << what << ": the folder was not synced after renaming " << scratch;
+  }
+  EXPECT_GT(renames, 0) << what << " replaced no file by a rename";
+  for (const std::string& operation : operations) {
+    for (const char* kept : {"VELDOR{}.DAT", "VELDOR{}.IDX", "VELDCOL.ORS", "old.csv"}) {
+      EXPECT_FALSE(operation.starts_with("Write") && operation.ends_with(std::string(" ") + kept))
+          << what << " wrote " << kept << " in place";
+      EXPECT_NE(operation, std::string("Create ") + kept) << what << " made " << kept << " anew in place";
+    }
+  }
+}
+
+TEST_F(TrustTest, EveryRewriteIsDurableBeforeAndAfterItsRename) {
+  std::vector<Writer> writers = Writers();
+  std::erase_if(writers, [](const Writer& writer) { return std::string(writer.what) == "a sorted list"; });  // replaces nothing
+  writers.push_back({"the colour file", [] { return colourfile::Write(colourfile::DefaultColours()); }});
+  writers.push_back({"an export", [] { return Recport({"export", "--csv", "old.csv"}); }});
+  for (const Writer& writer : writers) {
+    Restart();
+    records::WritePhoneBook({"Smith", "Adams"});
+    WriteFile("old.csv", "previous");
+    filefaults::RecordOperations();
+    const int code = writer.run();
+    const std::vector<std::string> operations = filefaults::StopRecording();
+    EXPECT_EQ(code, 0) << writer.what;
+    ExpectDurableReplacements(operations, writer.what);
+  }
+}
 
 // A phone book the user made private stays private after every kind of rewrite, and its
 // index with it; a book shared with a group stays shared with it.
@@ -253,15 +307,6 @@ TEST_F(TrustTest, ABookCutShortUnderAReaderIsNoCrash) {
 TEST_F(TrustTest, TheRunTimeErrorLineShowsControlCharactersVisibly) {
   const runtime::RunTimeFailure failure{160, "Print device:/tmp/\x1b]0;pwned\x07\xc2\x9b"};
   EXPECT_EQ(runtime::ReportText(failure), "Runtime error 160 at Print device:/tmp/^[]0;pwned^G\\xC2\\x9B");
-}
-
-int Recport(const std::vector<std::string>& arguments) {
-  ::testing::internal::CaptureStderr();
-  ::testing::internal::CaptureStdout();
-  const int code = recport::Run(arguments);
-  ::testing::internal::GetCapturedStdout();
-  ::testing::internal::GetCapturedStderr();
-  return code;
 }
 
 // An export is written beside its file and renamed into place: a failed one leaves the

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "common/indexfile.h"
 #include "common/phonefile.h"
 #include "tests/support/command.h"
 #include "veldorin/colourfile.h"
@@ -27,18 +26,24 @@ class PackageTest : public testing::Test {
   static void SetUpTestSuite() {
     root_ = new fs::path(fs::temp_directory_path() / ("package-test-" + std::to_string(::getpid())));
     fs::remove_all(*root_);
+    if (!fs::is_regular_file(Package)) return;
+    unpacking_ = new support::CommandResult(support::RunCommand({"dpkg-deb", "-x", Package.string(), root_->string()}));
+  }
+  // A missing package fails every test rather than skipping it: make test builds it first.
+  void SetUp() override {
     ASSERT_TRUE(fs::is_regular_file(Package)) << Package << " is missing: make deb builds it";
-    const support::CommandResult unpacked = support::RunCommand({"dpkg-deb", "-x", Package.string(), root_->string()});
-    ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
+    ASSERT_EQ(unpacking_->exitCode, 0) << unpacking_->err;
   }
   static void TearDownTestSuite() {
     fs::remove_all(*root_);
     delete root_;
+    delete unpacking_;
   }
   static const fs::path& Root() { return *root_; }
 
  private:
   static inline fs::path* root_ = nullptr;
+  static inline support::CommandResult* unpacking_ = nullptr;
 };
 
 std::set<std::string> FilesUnder(const fs::path& root) {
@@ -134,7 +139,9 @@ TEST_F(PackageTest, SampleBookIsIndexedAndTheColourFileIsTheMenusOwn) {
     ASSERT_EQ(names.Count(), 35);
     EXPECT_EQ(fs::file_size(phonefile::DataFileName), 35u * phonefile::RecordSize);
     std::string expectedIndex;
-    for (phonefile::RecordNumber k = 1; k <= names.Count(); ++k) expectedIndex += indexfile::IndexLine(k, names.Of(k)) + "\r\n";
+    for (phonefile::RecordNumber k = 1; k <= names.Count(); ++k) {
+      expectedIndex += "!" + std::to_string(k) + "   !" + std::string(names.Of(k)) + "\r\n";
+    }
     std::ifstream index(std::string(phonefile::IndexFileName), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(index), std::istreambuf_iterator<char>()), expectedIndex);
     EXPECT_EQ(names.Of(1), "Abbott");

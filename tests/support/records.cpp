@@ -73,7 +73,9 @@ std::vector<std::string> TextLines(const std::string& bytes) {
 std::vector<std::string> IndexFor(const std::vector<std::string>& lastNames) {
   std::vector<std::string> lines;
   for (const std::string& name : lastNames) {
-    lines.push_back(indexfile::IndexLine(static_cast<phonefile::RecordNumber>(lines.size() + 1), name));
+    // Spelt out here, not built by the program's own line builder: the format is the file
+    // users keep.
+    lines.push_back("!" + std::to_string(lines.size() + 1) + "   !" + name);
   }
   return lines;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -189,6 +190,53 @@ TEST(ReceditInTmux, WithoutColoursTheEditScreenShowsTheChoiceAndTheFieldBeingEdi
   session.SendKeys({"Enter"});
   ASSERT_TRUE(session.WaitUntil([&] { return CellAfter(session, 5, "John").reverse != CellAfter(session, 5, "Smith").reverse; }));
   EXPECT_TRUE(PlainlyDifferent(CellAfter(session, 5, "John"), CellAfter(session, 5, "Smith")));
+}
+
+}  // namespace
+
+namespace {
+
+// A record whose last name is the text and whose other fields are empty.
+std::string RecordNamed(const std::string& lastName) {
+  std::string record = StoredField("", 10) + StoredField(lastName, 20);
+  for (std::size_t width : {30, 20, 2, 5, 16, 4, 30, 78, 78}) record += StoredField("", width);
+  return record;
+}
+
+// Ctrl-C while a real save runs (the re-sort of a large book) takes effect once the save is
+// done: the book is sorted and indexed whole, and the program ends as interrupted.
+TEST(ReceditInTmux, AnInterruptDuringTheSaveWaitsForIt) {
+  constexpr int Records = 200000;
+  phonebookfiles::ScratchDirectory directory("recedit-interrupt-");
+  phonebookfiles::WriteColourFile(directory.Path(), {{15, 1}});
+  {
+    std::ofstream data(directory.Path() / "VELDOR{}.DAT", std::ios::binary);
+    for (int k = 0; k < Records; ++k) data << RecordNamed("Zz" + std::to_string(Records - k));
+  }
+  std::ofstream(directory.Path() / "VELDOR{}.IDX", std::ios::binary);
+  tmux::SessionOptions options;
+  options.directory = directory.Path();
+  tmux::TmuxSession session(std::string(BIN_DIR) + "/recedit %A", options);
+  ASSERT_TRUE(session.WaitForText("Inserting Record : 1"));
+  session.SendKeys({"Enter"});
+  session.SendText("adams");
+  for (int field = 0; field < 10; ++field) session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitForText("Save this record?"));
+  session.SendText("y");
+  ASSERT_TRUE(session.WaitForText("Insert more data?"));
+  session.SendText("n");
+  ASSERT_TRUE(session.WaitForText("Sorting files"));
+  session.SendBytes("\x03");
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitCode(), 128 + SIGINT);
+
+  const std::string data = tmux::ReadFile(directory.Path() / "VELDOR{}.DAT");
+  ASSERT_EQ(data.size(), static_cast<std::size_t>(Records + 1) * 304) << "the new record is saved";
+  EXPECT_EQ(data.substr(0, 304), RecordNamed("Adams")) << "and sorted in";
+  EXPECT_EQ(data.substr(304, 304), RecordNamed("Zz1"));
+  const std::string index = tmux::ReadFile(directory.Path() / "VELDOR{}.IDX");
+  EXPECT_EQ(index.substr(0, 13), "!1   !Adams\r\n");
+  EXPECT_EQ(std::count(index.begin(), index.end(), '\n'), Records + 1) << "the index is whole";
 }
 
 }  // namespace
