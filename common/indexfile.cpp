@@ -23,9 +23,11 @@ constexpr std::size_t MaxKeyLength = 79;  // longer search keys and index lines 
 
 using namespace pccolour;
 
-// Names and record numbers: the blank, "&", the apostrophe, digits and letters.
+// Names and record numbers: the blank, "&", the apostrophe, digits and every letter a
+// stored name may hold, so that each can be found by typing it.
 fieldedit::CharSet LookupChars(std::string_view signs) {
-  return fieldedit::CharsOf(signs, {fieldedit::Digits, fieldedit::CapitalLetters, fieldedit::SmallLetters});
+  return fieldedit::CharsOf(std::string(signs).append(scrutil::CodePageLetters),
+                            {fieldedit::Digits, fieldedit::CapitalLetters, fieldedit::SmallLetters});
 }
 
 std::string Char(int code) { return std::string(1, static_cast<char>(code)); }
