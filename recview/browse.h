@@ -58,7 +58,8 @@ void FillListArea();
 
 bool IsLetter(int key);
 // The first record whose last name begins with the letter, through the index; a letter no
-// record has beeps and keeps the current record.
+// record has beeps and keeps the current record. The list goes on with the phone book the
+// lookup read, which another program may have replaced: the count may change.
 void LetterJump(BrowseList& list, int letter);
 // The key help over the list, kept in saved-screen slot `slot` and put back after a key.
 void BrowseHelp(const BrowseList& list, int slot);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/colours.h"
+#include "common/dialogs.h"
 #include "common/indexfile.h"
 #include "common/screen.h"
 #include "common/scrutil.h"
@@ -174,8 +175,13 @@ void FillListArea() {
 
 bool IsLetter(int key) { return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z'); }
 
+// Another program may have put a new phone book in place (an import, a re-sort): the
+// number found is one of that book, so the list goes on with it.
 void LetterJump(BrowseList& list, int letter) {
-  const RecordNumber found = indexfile::FindRecord(std::string(1, static_cast<char>(letter)));
+  const RecordNumber found = indexfile::FindRecordIn(list.data, std::string(1, static_cast<char>(letter)));
+  list.count = list.data.RecordCount();
+  if (list.count == 0) dialogs::NoDataBox(10);
+  list.current = std::clamp(list.current, RecordNumber{1}, list.count);
   if (found < 1 || found > list.count) {
     scrutil::ErrorBeep();
     return;

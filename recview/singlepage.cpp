@@ -4,6 +4,7 @@
 
 #include "common/scrutil.h"
 #include "platform/keycodes.h"
+#include "platform/runtime.h"
 #include "recview/browse.h"
 
 namespace recview {
@@ -50,6 +51,11 @@ void StepDown(BrowseList& list) {
   ShowCurrentNumber(list);
 }
 
+void GoOnPaged(BrowseList& list) {
+  PagedList(list);
+  runtime::EndProgram(0);
+}
+
 }  // namespace
 
 void SinglePageList(BrowseList list) {
@@ -73,6 +79,7 @@ void SinglePageList(BrowseList list) {
       default:
         if (!IsLetter(key)) break;
         LetterJump(list, key);
+        if (list.count > PageRows) return GoOnPaged(list);  // the book grew past a page meanwhile
         RedrawRowsAt(list, list.current);
         break;
     }

@@ -2,7 +2,13 @@
 // phone book of 100,000 records.
 #include "recview/browse.h"
 
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <utility>
+
 #include "common/scrutil.h"
+#include "platform/textscreen.h"
 #include "tests/recview_fixture.h"
 
 namespace {
@@ -272,6 +278,70 @@ TEST_F(ListTest, HundredThousandRecords) {
   ScreenAfter("%B", {'t', Down});
   EXPECT_EQ(RowText(2, 51, 55), std::to_string(firstT + 1));
   EXPECT_EQ(RecordsOnRows(), Range(firstT + 1 - 14, firstT + 1));
+}
+
+// Keys from a script; before the last one is read, another program replaces the phone book.
+class ScreenBesideAWriter final : public platform::TextScreen {
+ public:
+  ScreenBesideAWriter(const keys::KeyList& keys, std::function<void()> write) : write_(std::move(write)) {
+    keys_.AddKeys(keys);
+  }
+  void Show() override {}
+  int ReadKey() override {
+    if (keys_.KeysLeft() == 1 && write_) std::exchange(write_, nullptr)();
+    return keys_.ReadKey();
+  }
+  void Bell() override {}
+  void Release() override {}
+  void Retake() override {}
+
+ private:
+  headless::Screen keys_;
+  std::function<void()> write_;
+};
+
+// As an import does it: a new data file and index, each renamed over the old one.
+void ReplaceBook(const std::vector<phonefile::PhoneRecord>& book) {
+  support::WriteFile("NEW.DAT", records::Bytes(book));
+  std::filesystem::rename("NEW.DAT", std::string(phonefile::DataFileName));
+  std::vector<std::string> names;
+  for (const phonefile::PhoneRecord& record : book) names.push_back(record.LastName.Text());
+  std::string index;
+  for (const std::string& line : records::IndexFor(names)) index += line + "\r\n";
+  support::WriteFile("NEW.IDX", index);
+  std::filesystem::rename("NEW.IDX", std::string(phonefile::IndexFileName));
+}
+
+// recview running while an import adds names before the current ones: the next letter jump
+// lands on the record it names in the book there now, and the list shows that book.
+TEST_F(ListTest, ALetterJumpAfterAnotherProgramReplacedTheBookFollowsTheNewBook) {
+  struct Case {
+    const char* what;
+    int records;
+    int added;  // names "Aa..." before all the others
+  };
+  const Case cases[] = {
+      {"a paged list", 45, 1},
+      {"a one-page list that grows past a page", 10, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBook(c.records);
+    std::vector<phonefile::PhoneRecord> book;
+    for (int k = 1; k <= c.added; ++k) book.push_back(records::Make("Aa" + std::to_string(k), "New"));
+    for (int k = 1; k <= c.records; ++k) book.push_back(RecordOf(k, c.records));
+    const int firstE = FirstWithLetter('E', c.records);
+    Restart();
+    platform::Screen::Install(std::make_unique<ScreenBesideAWriter>(keys::KeyList{'e', 'e'}, [&] { ReplaceBook(book); }));
+    EXPECT_THROW(Recview("%B"), headless::OutOfKeys);
+    const int current = firstE + c.added;
+    EXPECT_EQ(RowText(2, 42, 46), std::to_string(c.records + c.added) + " / ");
+    EXPECT_EQ(RowText(2, 49, 52), scrutil::PadText(std::to_string(current), 4, ' '));
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{9 + current});
+    EXPECT_EQ(RecordOnRow(9 + current), firstE) << "the record of the first E name";
+    EXPECT_EQ(RowText(9 + current, 20, 20), "E");
+    EXPECT_EQ(RowText(recview::ListTop, 4, 6), "New") << "the names added head the page";
+  }
 }
 
 // Every file operation that fails ends the program with exit code 0 or the run time's report.
