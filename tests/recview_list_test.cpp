@@ -258,26 +258,51 @@ TEST_F(ListTest, EscLeavesAOnePageListStandingAndClearsAPagedOne) {
 }
 
 // Counts and record numbers beyond what the old four-column field held.
+// Six-digit numbers fit between the title bar's double bars: the count moves left into the
+// blanks after the label, and no number covers the closing bar.
 TEST_F(ListTest, HundredThousandRecords) {
   constexpr int Count = 100000;
   WriteBook(Count);
   ScreenAfter("%B", {});
-  EXPECT_EQ(RowText(2, 42, 56), "100000 / 15  \xBA ");
+  EXPECT_EQ(RowText(2, 27, 56), "\xBA  Record(s) 100000 / 15    \xBA ");
   EXPECT_EQ(RecordsOnRows(), Range(1, 15));
 
   ScreenAfter("%B", {End});
-  EXPECT_EQ(RowText(2, 42, 56), "100000 / 100000");
+  EXPECT_EQ(RowText(2, 27, 56), "\xBA  Record(s) 100000 / 100000\xBA ");
   EXPECT_EQ(RecordsOnRows(), Range(Count - 14, Count));
   EXPECT_EQ(HighlightedRows(), std::vector<int>{24});
 
   ScreenAfter("%B", {End, Up, PgUp, Home});
-  EXPECT_EQ(RowText(2, 42, 57), "100000 / 1   \xBA  ") << "no digit of a longer number stays";
+  EXPECT_EQ(RowText(2, 40, 57), "100000 / 1     \xBA  ") << "no digit of a longer number stays";
   EXPECT_EQ(HighlightedRows(), std::vector<int>{10});
 
   const int firstT = FirstWithLetter('T', Count);
   ScreenAfter("%B", {'t', Down});
-  EXPECT_EQ(RowText(2, 51, 55), std::to_string(firstT + 1));
+  EXPECT_EQ(RowText(2, 49, 55), std::to_string(firstT + 1) + " \xBA");
   EXPECT_EQ(RecordsOnRows(), Range(firstT + 1 - 14, firstT + 1));
+}
+
+// Up to eight digits, the label, the count, "/" and the current number stand between "-Help"
+// and the closing bar, each whole.
+TEST_F(ListTest, TheTitleBarHoldsCountsOfEveryLength) {
+  ASSERT_TRUE(colours::OpenColourFile());
+  phonefile::DataFile data;
+  for (const phonefile::RecordNumber count : {9, 99999, 100000, 1000000, 12345678}) {
+    SCOPED_TRACE(count);
+    const recview::BrowseList list{data, count, count};
+    recview::DrawBrowseHeader(list);
+    recview::ShowCurrentNumber(list);
+    EXPECT_EQ(RowText(2, 17, 21), "-Help");
+    EXPECT_EQ(RowText(2, 55, 55), "\xBA");
+    std::string middle = RowText(2, 22, 54);
+    const std::string label = "\xBA  Record(s) ";
+    ASSERT_NE(middle.find(label), std::string::npos);
+    middle = middle.substr(middle.find(label) + label.size());
+    middle.erase(0, middle.find_first_not_of(' '));
+    const std::string number = std::to_string(count);
+    EXPECT_EQ(middle.substr(0, number.size() + 3), number + " / ");
+    EXPECT_EQ(middle.substr(middle.find_first_not_of(' ', number.size() + 3), number.size()), number);
+  }
 }
 
 // Keys from a script; before the last one is read, another program replaces the phone book.
