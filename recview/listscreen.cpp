@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/colours.h"
 #include "common/dialogs.h"
@@ -12,6 +13,7 @@
 #include "common/scrutil.h"
 #include "common/windows.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/pccolours.h"
 #include "recview/browse.h"
 
@@ -182,12 +184,36 @@ void FillListArea() {
   windows::FillArea(1, ListTop, 80, ListBottom, colours.text, colours.background, 0);
 }
 
+int ReadListKey(BrowseList& list) {
+  if (!list.readAhead) return scrutil::ReadKeyFolded();
+  return *std::exchange(list.readAhead, std::nullopt);
+}
+
 bool IsLetter(int key) { return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z'); }
+
+namespace {
+
+// A paste of many letters costs one jump, not one for each: every jump but the last would
+// be drawn only to be drawn over. A key of another kind ends the run and waits for the list.
+int LastOfWaitingLetters(BrowseList& list, int letter) {
+  while (!list.readAhead && keyboard::KeyWaiting()) {
+    const int key = scrutil::ReadKeyFolded();
+    if (IsLetter(key)) {
+      letter = key;
+    } else {
+      list.readAhead = key;
+    }
+  }
+  return letter;
+}
+
+}  // namespace
 
 // Another program may have put a new phone book in place (an import, a re-sort): the
 // number found is one of that book, so the list goes on with it.
 void LetterJump(BrowseList& list, int letter) {
-  const RecordNumber found = indexfile::FindRecordIn(list.data, std::string(1, static_cast<char>(letter)));
+  const char jump = static_cast<char>(LastOfWaitingLetters(list, letter));
+  const RecordNumber found = indexfile::FindRecordIn(list.data, std::string(1, jump));
   list.count = list.data.RecordCount();
   if (list.count == 0) dialogs::NoDataBox(10);
   list.current = std::clamp(list.current, RecordNumber{1}, list.count);

@@ -145,7 +145,7 @@ void PagedList(BrowseList list) {
   DrawPage(list);
   ShowCurrentNumber(list);
   for (;;) {
-    const int key = scrutil::ReadKeyFolded();
+    const int key = ReadListKey(list);
     switch (key) {
       case folded::Down:
       case ' ': StepDown(list); break;

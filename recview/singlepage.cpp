@@ -2,7 +2,6 @@
 // only move the highlight.
 #include <algorithm>
 
-#include "common/scrutil.h"
 #include "platform/keycodes.h"
 #include "platform/runtime.h"
 #include "recview/browse.h"
@@ -62,7 +61,7 @@ void SinglePageList(BrowseList list) {
   namespace folded = keycode::folded;
   DrawWholeScreen(list);
   for (;;) {
-    const int key = scrutil::ReadKeyFolded();
+    const int key = ReadListKey(list);
     switch (key) {
       case folded::Up: StepUp(list); break;
       case folded::Down:

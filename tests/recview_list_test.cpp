@@ -217,6 +217,29 @@ TEST_F(ListTest, LetterJump) {
   }
 }
 
+// Letters typed ahead or pasted make one jump, to the last letter: no beep for those before
+// it, and a key of another kind after them still acts.
+TEST_F(ListTest, PastedLettersMakeOneJumpToTheLast) {
+  struct Case {
+    int records;
+    keys::KeyList keys;
+    int current;
+  };
+  const Case cases[] = {
+      {45, {'z', 'y', 'x', 'u', 'w', 'v', 'p'}, FirstWithLetter('P', 45)},
+      {45, {'z', 'z', 'e', Down}, FirstWithLetter('E', 45) + 1},
+      {10, {'z', 'z', 'z', 'c'}, FirstWithLetter('C', 10)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.records) + " records");
+    WriteBook(c.records);
+    const video::Memory screen = ScreenAfter("%B", c.keys);
+    EXPECT_EQ(display->Bells(), 0);
+    const bool firstPage = c.records <= recview::PageRows || c.current <= recview::PageRows;
+    ExpectListAt(screen, c.current, firstPage ? 9 + c.current : recview::ListBottom);
+  }
+}
+
 // A line beyond the last record (an index longer than the data file) is never followed.
 TEST_F(ListTest, LetterJumpBeyondTheLastRecordBeeps) {
   WriteBook(20);
@@ -229,7 +252,7 @@ TEST_F(ListTest, LetterJumpBeyondTheLastRecordBeeps) {
 TEST_F(ListTest, LetterJumpWithoutIndexEndsWithTheErrorBox) {
   WriteBook(20);
   std::filesystem::remove("VELDOR{}.IDX");
-  Keys({'a', 'x'});
+  Keys({'a', Down, 'x'});  // Down, typed ahead, is read with the jump and lost when the box ends it
   ASSERT_TRUE(colours::OpenColourFile());
   phonefile::DataFile data;
   ASSERT_TRUE(data.Open());

@@ -95,6 +95,7 @@ class Terminal final : public platform::TextScreen {
 
   void Show() override;
   int ReadKey() override;
+  bool KeyWaiting() override;
   void Bell() override;
   void Release() override;
   void Retake() override;
@@ -225,6 +226,14 @@ int Terminal::ReadKey() {
     // Keys typed while the enlarge request shows would act on a screen nobody sees.
     if (read && TooSmall()) decoder_->DropKeys();
   }
+}
+
+// Takes in what the terminal has sent already, without waiting.
+bool Terminal::KeyWaiting() {
+  if (state_ != State::Active) return false;
+  while (!decoder_->HasKey() && ReadInput(0)) {
+  }
+  return decoder_->HasKey();
 }
 
 // Reads what the terminal sends until it makes up whole keys; false when a signal (a resize,
