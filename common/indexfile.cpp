@@ -15,6 +15,7 @@
 #include "platform/dosfile.h"
 #include "platform/fileidentity.h"
 #include "platform/pccolours.h"
+#include "platform/textscreen.h"
 
 namespace indexfile {
 namespace {
@@ -112,6 +113,11 @@ std::string IndexLine(phonefile::RecordNumber k, std::string_view lastName) {
 
 phonefile::RecordNumber FindRecord(std::string_view text) { return namelookup::Find(text).found; }
 
+void CheckIndexAhead() {
+  platform::Screen::Get().Show();  // the user sees the screen while the check runs
+  namelookup::CheckAhead();
+}
+
 // The data file's identity before it is opened equals that of the book the answer came
 // from only when both are the same file: otherwise another program replaced the book
 // between the two, and the lookup is made again.
@@ -168,6 +174,7 @@ phonefile::RecordNumber AskForRecord(const Prompt& prompt, phonefile::DataFile& 
     const phonefile::RecordNumber count = data.RecordCount();
     if (count == 0) dialogs::NoDataBox(10);
     DrawInputPanel(prompt, count);
+    CheckIndexAhead();
     // While the user typed, another program may have replaced the data file: the number
     // found is one of the file the lookup read, and `data` is opened on that file.
     const phonefile::RecordNumber found = FindRecordIn(data, ReadLookupText(prompt));

@@ -28,6 +28,11 @@ phonefile::RecordNumber FindRecord(std::string_view text);
 // program may have put in place of the one the caller had open.
 phonefile::RecordNumber FindRecordIn(phonefile::DataFile& data, std::string_view text);
 
+// Shows the picture, then checks the index while the program waits for the user's key, so
+// that the lookup the key asks for answers at once even in a large phone book. Failures are
+// left for the lookup to report.
+void CheckIndexAhead();
+
 // The line of record k: "!", k, three blanks, "!", the last name as stored, but with a
 // blank for each CR or LF in it.
 std::string IndexLine(phonefile::RecordNumber k, std::string_view lastName);

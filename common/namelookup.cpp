@@ -34,6 +34,9 @@ struct CheckedBook {
   phonefile::LastNames names;  // mapped: the search reads the names where they lie
   std::optional<Identity> data;
   std::optional<Identity> index;
+  // As the last check found them before it began: a check ahead does not repeat itself.
+  std::optional<Identity> dataSeen;
+  std::optional<Identity> indexSeen;
   bool searchable = false;  // in the re-sort's order with no line end in a name
   bool kept = false;        // the index was in step and the verdict holds while the identities do
 };
@@ -45,10 +48,21 @@ CheckedBook& Book() {
 
 // ---- The check ------------------------------------------------------------------------
 
+// What a missing data or index file does to the check: the lookup reports it in the
+// critical-error box, a check ahead leaves it for the lookup.
+enum class OnMissing { Report, Leave };
+
+struct Missing {};
+
+[[noreturn]] void MissingFile(OnMissing onMissing) {
+  if (onMissing == OnMissing::Report) dialogs::CriticalErrorBox();
+  throw Missing{};
+}
+
 // The index is a cache of the data file: one line per record, each the line its record gives.
-bool IndexInStep(const phonefile::LastNames& names) {
+bool IndexInStep(const phonefile::LastNames& names, OnMissing onMissing) {
   dosfile::TextFile index(phonefile::IndexFileName);
-  if (!index.OpenRead()) dialogs::CriticalErrorBox();
+  if (!index.OpenRead()) MissingFile(onMissing);
   std::string line;
   std::string expected;
   RecordNumber k = 0;
@@ -99,13 +113,13 @@ bool Settled(const std::optional<Identity>& file, std::int64_t checkBegan) {
 // before the mapping and after the check: when they differ another program replaced it
 // meanwhile, and the answer is given without a known book, so a caller that needs one asks
 // again. An index out of step is rebuilt; the answer always comes from the data file.
-void Check(CheckedBook& book) {
+void Check(CheckedBook& book, OnMissing onMissing) {
   const std::int64_t began = fileidentity::NowNs();
   book.kept = false;
-  book.data = fileidentity::Of(phonefile::DataFileName);
-  if (!book.names.Open()) dialogs::CriticalErrorBox();
-  book.index = fileidentity::Of(phonefile::IndexFileName);
-  bool inStep = IndexInStep(book.names);
+  book.data = book.dataSeen = fileidentity::Of(phonefile::DataFileName);
+  book.index = book.indexSeen = fileidentity::Of(phonefile::IndexFileName);
+  if (!book.names.Open()) MissingFile(onMissing);
+  bool inStep = IndexInStep(book.names, onMissing);
   book.searchable = Searchable(book.names);
   if (!inStep && RebuildIndexIfFree()) {
     inStep = true;
@@ -174,12 +188,33 @@ RecordNumber FirstShown(const phonefile::LastNames& names, std::string_view key)
 
 Answer Find(std::string_view text) {
   CheckedBook& book = Book();
-  if (!StillHolds(book)) Check(book);
+  if (!StillHolds(book)) Check(book, OnMissing::Report);
   const std::string key = scrutil::CapitaliseWords(text).substr(0, MaxKeyLength);
   if (const RecordNumber k = AsRecordNumber(key, book.names.Count()); k != 0) return {k, book.data};
   return {book.searchable ? FirstInOrder(book.names, key) : FirstShown(book.names, key), book.data};
 }
 
-void Forget() { Book().kept = false; }
+void CheckAhead() {
+  CheckedBook& book = Book();
+  if (StillHolds(book)) return;
+  if (fileidentity::Of(phonefile::DataFileName) == book.dataSeen &&
+      fileidentity::Of(phonefile::IndexFileName) == book.indexSeen) {
+    return;
+  }
+  try {
+    Check(book, OnMissing::Leave);
+  } catch (const Missing&) {
+    book.kept = false;
+  } catch (const runtime::RunTimeFailure&) {
+    book.kept = false;  // the lookup checks again and reports what fails then
+  }
+}
+
+void Forget() {
+  CheckedBook& book = Book();
+  book.kept = false;
+  book.dataSeen.reset();
+  book.indexSeen.reset();
+}
 
 }  // namespace namelookup

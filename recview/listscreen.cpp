@@ -185,8 +185,9 @@ void FillListArea() {
 }
 
 int ReadListKey(BrowseList& list) {
-  if (!list.readAhead) return scrutil::ReadKeyFolded();
-  return *std::exchange(list.readAhead, std::nullopt);
+  if (list.readAhead) return *std::exchange(list.readAhead, std::nullopt);
+  if (!keyboard::KeyWaiting()) indexfile::CheckIndexAhead();
+  return scrutil::ReadKeyFolded();
 }
 
 bool IsLetter(int key) { return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z'); }

@@ -200,6 +200,19 @@ TEST_F(IndexFileTest, WaysOutOfThePrompt) {
   }
 }
 
+// The prompt checks the index while it waits for the user, but a missing index is reported
+// by the lookup the user asked for, not before the first key.
+TEST_F(IndexFileTest, AMissingIndexIsReportedAtTheLookupNotWhileTheUserTypes) {
+  records::WritePhoneBook({"Adams", "Smith"});
+  std::filesystem::remove(std::string(phonefile::IndexFileName));
+  Keys(Text("smith"));
+  Keys({Enter, 'x'});
+  phonefile::DataFile data;
+  EXPECT_EQ(support::RunAction([&] { indexfile::AskForRecord(indexfile::EditPrompt(), data); }), 0);
+  EXPECT_EQ(RowText(12, 25, 55), "Critical Error: File is missing");
+  EXPECT_EQ(display->KeysLeft(), 0);
+}
+
 TEST_F(IndexFileTest, IndexLongerThanTheDataFileFindsNothingBeyondIt) {
   records::WritePhoneBook({"Adams", "Smith"});
   records::WriteDataFile({records::Make("Adams")});
