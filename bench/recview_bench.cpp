@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -125,6 +127,7 @@ struct ScriptKey {
   std::string what;  // names the answer to the key before it; empty: not reported
   int key;
   bool pasted = false;  // comes with the keys before it, as from a paste
+  std::function<void()> before = nullptr;  // another program's work before the key is handed over
 };
 
 // The terminal device with scripted keys: each key is timed until the program has shown
@@ -161,6 +164,7 @@ class ScriptedTerminal final : public platform::TextScreen {
     }
     const ScriptKey& next = script_[next_++];
     if (!next.what.empty()) answers_.push_back({next.what, ms, bytes, frameMs});
+    if (next.before) next.before();
     if (!(next.pasted && inPaste_)) handedOver_ = Stopwatch::now();
     inPaste_ = next.pasted;
     return next.key;
@@ -216,6 +220,17 @@ void Print(const Answer& answer, std::size_t samples, double target) {
   std::printf("\n");
 }
 
+// As an import leaves the book: a new data file and index renamed over the old ones, the
+// same records here. The user's next key comes a moment later.
+void ReplaceBook() {
+  for (const std::string_view name : {phonefile::DataFileName, phonefile::IndexFileName}) {
+    const std::string path(name);
+    fs::copy_file(path, "NEW.TMP", fs::copy_options::overwrite_existing);
+    fs::rename("NEW.TMP", path);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
 // The browse list: the moves, one-line scrolls, letter jumps, and a paste of letters.
 std::vector<Answer> BrowseKeys(ScriptedTerminal& screen) {
   using namespace keycode::scan;
@@ -227,6 +242,8 @@ std::vector<Answer> BrowseKeys(ScriptedTerminal& screen) {
                               {"one-line scroll up", 'c'}};
   const std::string letters = "wmstbkdpglrh";
   for (std::size_t i = 0; i < Samples; ++i) keys.push_back({"letter jump", letters[i % letters.size()]});
+  keys.push_back({"letter jump", 'n', false, ReplaceBook});
+  keys.push_back({"letter jump after an import replaced the book (the index checked)", 'f'});
   keys.push_back({"letter jump", 'a'});
   for (int i = 1; i < PastedLetters; ++i) keys.push_back({"", "qwertyuiopasdfghjklzxcvbnm"[i % 26], true});
   keys.push_back({std::to_string(PastedLetters) + " letters pasted, until the list settles", keycode::Esc});

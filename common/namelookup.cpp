@@ -23,12 +23,15 @@ constexpr std::size_t MaxKeyLength = 78;
 // The re-sort orders by the first 14 characters of the last name (its key is "0" and the
 // name, cut to 15), and keeps the order of names alike in those.
 constexpr std::size_t SortedLength = sorttable::SortKey::Capacity - 1;
-// File times advance in steps (a clock tick; two seconds on some file systems), so a file
-// written in the same step as the check could be written again and keep its identity. A
-// verdict is kept only for files last modified this long before the check began. (A write
-// sets the change time with the modification time, so the latter tells; the change time
-// stays in the identity, and moves when a tool puts an old modification time back.)
-constexpr std::int64_t SettleNs = 2'000'000'000;
+// File times advance in steps, so a file written in the same step as the check could be
+// written again and keep its identity: a verdict is kept only for files last modified a step
+// and more before the check began. On Linux's own file systems the step is a clock tick (at
+// most 10 ms); a time with no fraction of a second comes from one that stamps whole seconds
+// (FAT: two). A write sets the change time with the modification time, so the latter tells;
+// the change time stays in the identity, and moves when a tool puts an old time back.
+constexpr std::int64_t FineStepNs = 50'000'000;
+constexpr std::int64_t CoarseStepNs = 2'000'000'000;
+constexpr std::int64_t NsPerSecond = 1'000'000'000;
 
 struct CheckedBook {
   phonefile::LastNames names;  // mapped: the search reads the names where they lie
@@ -106,7 +109,9 @@ bool RebuildIndexIfFree() {
 }
 
 bool Settled(const std::optional<Identity>& file, std::int64_t checkBegan) {
-  return file && file->modifiedNs < checkBegan - SettleNs;
+  if (!file) return false;
+  const std::int64_t step = file->modifiedNs % NsPerSecond == 0 ? CoarseStepNs : FineStepNs;
+  return file->modifiedNs < checkBegan - step;
 }
 
 // Maps the data file and checks the index against it. The data file's identity is taken
