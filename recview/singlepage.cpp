@@ -50,9 +50,20 @@ void StepDown(BrowseList& list) {
   ShowCurrentNumber(list);
 }
 
-void GoOnPaged(BrowseList& list) {
-  PagedList(list);
-  runtime::EndProgram(0);
+// The jump may go on in a book another program put in place meanwhile: a new count is shown
+// in the header, and a book grown past a page goes on in the paged list.
+void JumpToLetter(BrowseList& list, int letter) {
+  const RecordNumber countBefore = list.count;
+  LetterJump(list, letter);
+  if (list.count > PageRows) {
+    PagedList(list);
+    runtime::EndProgram(0);
+  }
+  if (list.count == countBefore) {
+    RedrawRowsAt(list, list.current);
+  } else {
+    DrawWholeScreen(list);
+  }
 }
 
 }  // namespace
@@ -77,9 +88,7 @@ void SinglePageList(BrowseList list) {
       case keycode::Esc: list.data.Close(); return;
       default:
         if (!IsLetter(key)) break;
-        LetterJump(list, key);
-        if (list.count > PageRows) return GoOnPaged(list);  // the book grew past a page meanwhile
-        RedrawRowsAt(list, list.current);
+        JumpToLetter(list, key);
         break;
     }
   }

@@ -371,6 +371,7 @@ TEST_F(ListTest, ALetterJumpAfterAnotherProgramReplacedTheBookFollowsTheNewBook)
   const Case cases[] = {
       {"a paged list", 45, 1},
       {"a one-page list that grows past a page", 10, 8},
+      {"a one-page list that stays on one page", 5, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -383,7 +384,8 @@ TEST_F(ListTest, ALetterJumpAfterAnotherProgramReplacedTheBookFollowsTheNewBook)
     platform::Screen::Install(std::make_unique<ScreenBesideAWriter>(keys::KeyList{'e', 'e'}, [&] { ReplaceBook(book); }));
     EXPECT_THROW(Recview("%B"), headless::OutOfKeys);
     const int current = firstE + c.added;
-    EXPECT_EQ(RowText(2, 42, 46), std::to_string(c.records + c.added) + " / ");
+    const std::string count = std::to_string(c.records + c.added) + " / ";
+    EXPECT_EQ(RowText(2, 42, 41 + static_cast<int>(count.size())), count);
     EXPECT_EQ(RowText(2, 49, 52), scrutil::PadText(std::to_string(current), 4, ' '));
     EXPECT_EQ(HighlightedRows(), std::vector<int>{9 + current});
     EXPECT_EQ(RecordOnRow(9 + current), firstE) << "the record of the first E name";
