@@ -119,6 +119,20 @@ const std::array<HelpLine, 6> HelpLines{{
     {"A..Z ", " -Take 1st Record of Letter"},
 }};
 
+// A paste of many letters costs one jump, not one for each: every jump but the last would
+// be drawn only to be drawn over. A key of another kind ends the run and waits for the list.
+int LastOfWaitingLetters(BrowseList& list, int letter) {
+  while (!list.readAhead && keyboard::KeyWaiting()) {
+    const int key = scrutil::ReadKeyFolded();
+    if (IsLetter(key)) {
+      letter = key;
+    } else {
+      list.readAhead = key;
+    }
+  }
+  return letter;
+}
+
 }  // namespace
 
 void DrawBrowseHeader(const BrowseList& list) {
@@ -191,24 +205,6 @@ int ReadListKey(BrowseList& list) {
 }
 
 bool IsLetter(int key) { return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z'); }
-
-namespace {
-
-// A paste of many letters costs one jump, not one for each: every jump but the last would
-// be drawn only to be drawn over. A key of another kind ends the run and waits for the list.
-int LastOfWaitingLetters(BrowseList& list, int letter) {
-  while (!list.readAhead && keyboard::KeyWaiting()) {
-    const int key = scrutil::ReadKeyFolded();
-    if (IsLetter(key)) {
-      letter = key;
-    } else {
-      list.readAhead = key;
-    }
-  }
-  return letter;
-}
-
-}  // namespace
 
 // Another program may have put a new phone book in place (an import, a re-sort): the
 // number found is one of that book, so the list goes on with it.
