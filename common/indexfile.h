@@ -14,7 +14,7 @@ namespace indexfile {
 // The new index is written here first and renamed over the old one when it is complete.
 inline constexpr std::string_view IndexScratchName = "IDXTEMP.$$$";
 
-// What FindRecord answers when no line holds the search key: above every record count.
+// What FindRecord answers when no record is found: above every record count.
 constexpr phonefile::RecordNumber NoMatch = std::numeric_limits<phonefile::RecordNumber>::max();
 
 // A record number (digits without a leading zero) up to the record count finds that record,
