@@ -1,8 +1,10 @@
-// How fast recview answers with 100,000 records, and what a one-line scroll costs on the
-// terminal. recview runs whole, from its launch switch on, in the real terminal device on an
-// 80 x 25 pseudo-terminal of type xterm-256color; its keys come from a script. For every key
-// the time runs from handing the key over until the program asks for the next one with its
-// answer on the terminal. Not a test: run with `make bench`.
+// How fast recview answers with 100,000 and 1,000,000 records, and what a one-line scroll
+// costs on the terminal. recview runs whole, from its launch switch on, in the real terminal
+// device on an 80 x 25 pseudo-terminal of type xterm-256color; its keys come from a script.
+// For every key the time runs from handing the key over until the program asks for the next
+// one with its answer on the terminal. Keys that recur (letter jumps, searches) are timed
+// several times and their median is shown. The phone books are made once in the benchmark
+// build folder and used again. Not a test: run with `make bench`.
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,9 +12,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -28,10 +33,14 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using Stopwatch = std::chrono::steady_clock;
 
-constexpr int Records = 100000;
-constexpr double TargetMs = 20.0;
+constexpr int Samples = 7;
+constexpr int PastedLetters = 300;
+
+// What each kind of key may cost, by book size.
+double TargetMs(int records) { return records <= 100000 ? 5.0 : 20.0; }
 
 std::string RandomName(std::mt19937& random) {
   static const char* const syllables[] = {"an", "ber", "cor", "dan", "el", "fis", "gor", "han", "is", "jo",
@@ -51,19 +60,19 @@ std::string RandomDigits(std::mt19937& random, int count) {
 }
 
 // A phone book as varied as a real one, in last-name order as the re-sort leaves it, with
-// its index and a colour file; returns the last names.
-std::vector<std::string> WritePhoneBook() {
+// its index and a colour file, in the current directory.
+void WritePhoneBook(int records) {
   std::mt19937 random(42);
   std::vector<std::string> lastNames;
-  for (int k = 0; k < Records; ++k) lastNames.push_back(RandomName(random).substr(0, 20));
+  for (int k = 0; k < records; ++k) lastNames.push_back(RandomName(random).substr(0, 20));
   std::sort(lastNames.begin(), lastNames.end());
   std::ofstream data(std::string(phonefile::DataFileName), std::ios::binary | std::ios::trunc);
   std::ofstream index(std::string(phonefile::IndexFileName), std::ios::binary | std::ios::trunc);
-  for (int k = 1; k <= Records; ++k) {
+  for (int k = 1; k <= records; ++k) {
     phonefile::PhoneRecord record{};
     phonefile::BlankAllFields(record);
     record.FirstName.Assign(RandomName(random).substr(0, 10));
-    record.LastName.Assign(lastNames[k - 1]);
+    record.LastName.Assign(lastNames[static_cast<std::size_t>(k - 1)]);
     record.Telephone.Assign("(" + RandomDigits(random, 3) + ") " + RandomDigits(random, 3) + "-" +
                             RandomDigits(random, 4));
     record.Extension.Assign(RandomDigits(random, static_cast<int>(random() % 5)));
@@ -74,82 +83,206 @@ std::vector<std::string> WritePhoneBook() {
   colours[15 * 24] = 1;   // list background: blue
   colours[16 * 24] = 15;  // list text: white
   std::ofstream(std::string(phonefile::ColourFileName), std::ios::binary) << colours;
-  return lastNames;
+}
+
+// The book of this size in the benchmark build folder, made when it is not there; the
+// current directory becomes its folder. A book written just now is dated an hour back, as
+// a book the user made earlier: the lookup trusts only files that settled.
+void EnterPhoneBook(int records) {
+  const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path().parent_path() /
+                          ("recview-bench-book-" + std::to_string(records));
+  fs::create_directories(folder);
+  fs::current_path(folder);
+  const std::string data(phonefile::DataFileName);
+  std::error_code error;
+  if (fs::file_size(data, error) == static_cast<std::uintmax_t>(records) * phonefile::RecordSize &&
+      fs::exists(std::string(phonefile::IndexFileName)) && fs::exists(std::string(phonefile::ColourFileName))) {
+    return;
+  }
+  std::printf("making the book of %d records in %s\n", records, folder.c_str());
+  WritePhoneBook(records);
+  for (const std::string_view name : {phonefile::DataFileName, phonefile::IndexFileName}) {
+    const std::string path(name);
+    fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
+  }
+}
+
+// Last names of the book at evenly spread places, to search for.
+std::vector<std::string> NamesToSearch(int count) {
+  phonefile::LastNames names;
+  if (!names.Open()) std::exit(1);
+  std::vector<std::string> picked;
+  for (int i = 1; i <= count; ++i) picked.emplace_back(names.Of(names.Count() / (count + 1) * i));
+  return picked;
 }
 
 struct Answer {
   std::string what;
   double ms;
   std::size_t bytes;
+  double frameMs;  // when the first picture after the key reached the terminal
+};
+
+struct ScriptKey {
+  std::string what;  // names the answer to the key before it; empty: not reported
+  int key;
+  bool pasted = false;  // comes with the keys before it, as from a paste
+  std::function<void()> before = nullptr;  // another program's work before the key is handed over
 };
 
 // The terminal device with scripted keys: each key is timed until the program has shown
-// its answer and asks for the next.
+// its answer and asks for the next. Pasted keys are waiting already; the time of the answer
+// after a paste runs from the paste's first key.
 class ScriptedTerminal final : public platform::TextScreen {
  public:
   explicit ScriptedTerminal(bench::PseudoTerminal& terminal)
       : terminal_(terminal), device_(terminal::MakeTerminal(terminal.Input(), terminal.Output())) {}
 
-  // The keys of the next run; `what` names the answer to the key before it, the first the
-  // way to the first screen.
-  void Script(std::vector<std::pair<std::string, int>> keys) {
+  void Script(std::vector<ScriptKey> keys) {
     script_ = std::move(keys);
     next_ = 0;
     handedOver_ = Stopwatch::now();
+    frameMs_.reset();
+    inPaste_ = false;
   }
-  const std::vector<Answer>& Answers() const { return answers_; }
+  std::vector<Answer> TakeAnswers() { return std::exchange(answers_, {}); }
 
-  void Show() override { device_->Show(); }
+  // The picture may go out before the program asks for a key: the index is checked after it.
+  void Show() override {
+    device_->Show();
+    if (!frameMs_) frameMs_ = SinceHandOver();
+  }
   int ReadKey() override {
     device_->Show();
-    const double ms = std::chrono::duration<double, std::milli>(Stopwatch::now() - handedOver_).count();
+    const double ms = SinceHandOver();
     const std::size_t bytes = terminal_.BytesOfLastUpdate();
+    const double frameMs = frameMs_.value_or(ms);
+    frameMs_.reset();
     if (next_ >= script_.size()) {
       std::fputs("the script ran out of keys\n", stderr);
       std::exit(1);
     }
-    answers_.push_back({script_[next_].first, ms, bytes});
-    const int key = script_[next_++].second;
-    handedOver_ = Stopwatch::now();
-    return key;
+    const ScriptKey& next = script_[next_++];
+    if (!next.what.empty()) answers_.push_back({next.what, ms, bytes, frameMs});
+    if (next.before) next.before();
+    if (!(next.pasted && inPaste_)) handedOver_ = Stopwatch::now();
+    inPaste_ = next.pasted;
+    return next.key;
   }
+  bool KeyWaiting() override { return next_ < script_.size() && script_[next_].pasted && inPaste_; }
   void Bell() override { device_->Bell(); }
   void Release() override { device_->Release(); }
   void Retake() override { device_->Retake(); }
 
  private:
+  double SinceHandOver() const {
+    return std::chrono::duration<double, std::milli>(Stopwatch::now() - handedOver_).count();
+  }
+
   bench::PseudoTerminal& terminal_;
   std::unique_ptr<platform::TextScreen> device_;
-  std::vector<std::pair<std::string, int>> script_;
+  std::optional<double> frameMs_;
+  std::vector<ScriptKey> script_;
   std::size_t next_ = 0;
   Stopwatch::time_point handedOver_;
+  bool inPaste_ = false;
   std::vector<Answer> answers_;
 };
 
 int Extended(int scan) { return keycode::Extended(scan); }
 
-void Run(ScriptedTerminal& screen, const char* launchSwitch, std::vector<std::pair<std::string, int>> keys) {
+std::vector<Answer> Run(ScriptedTerminal& screen, const char* launchSwitch, std::vector<ScriptKey> keys) {
   screen.Script(std::move(keys));
   const int code = runtime::RunProgram([&] { launch::RunFrame(recview::Program(), {launchSwitch}); });
   if (code != 0) std::printf("recview %s ended with exit code %d\n", launchSwitch, code);
+  return screen.TakeAnswers();
 }
 
-const Answer& Find(const std::vector<Answer>& answers, const std::string& what) {
-  return *std::find_if(answers.begin(), answers.end(), [&](const Answer& a) { return a.what == what; });
-}
-
-void Report(const std::vector<Answer>& answers) {
-  std::printf("recview with %d records, on xterm-256color 80 x 25 (Release build)\n\n", Records);
+std::vector<Answer> Matching(const std::vector<Answer>& answers, const std::string& what) {
+  std::vector<Answer> found;
   for (const Answer& answer : answers) {
-    if (answer.what.empty()) continue;
-    std::printf("%-40s %8.2f ms %7zu bytes   %s\n", answer.what.c_str(), answer.ms, answer.bytes,
-                answer.ms < TargetMs ? "met" : "MISSED");
+    if (answer.what == what) found.push_back(answer);
+  }
+  return found;
+}
+
+// The median of the samples' times, with the bytes of that sample.
+Answer Median(std::vector<Answer> samples) {
+  std::sort(samples.begin(), samples.end(), [](const Answer& a, const Answer& b) { return a.ms < b.ms; });
+  return samples[samples.size() / 2];
+}
+
+void Print(const Answer& answer, std::size_t samples, double target) {
+  const std::string what = samples > 1 ? answer.what + " (median of " + std::to_string(samples) + ")" : answer.what;
+  std::printf("  %-52s %8.2f ms %7zu bytes", what.c_str(), answer.ms, answer.bytes);
+  if (target > 0) std::printf("   %s", answer.ms <= target ? "met" : "MISSED");
+  if (answer.frameMs < answer.ms - 0.5) std::printf("   (picture out at %.2f ms, then the index checked)", answer.frameMs);
+  std::printf("\n");
+}
+
+// As an import leaves the book: a new data file and index renamed over the old ones, the
+// same records here. The user's next key comes a moment later.
+void ReplaceBook() {
+  for (const std::string_view name : {phonefile::DataFileName, phonefile::IndexFileName}) {
+    const std::string path(name);
+    fs::copy_file(path, "NEW.TMP", fs::copy_options::overwrite_existing);
+    fs::rename("NEW.TMP", path);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+// The browse list: the moves, one-line scrolls, letter jumps, and a paste of letters.
+std::vector<Answer> BrowseKeys(ScriptedTerminal& screen) {
+  using namespace keycode::scan;
+  std::vector<ScriptKey> keys{{"start to the first list screen", Extended(End)},
+                              {"End (15 rows repainted)", Extended(Home)},
+                              {"Home", Extended(PgDn)},
+                              {"PgDn", Extended(Down)},
+                              {"one-line scroll down", Extended(Up)},
+                              {"one-line scroll up", 'c'}};
+  const std::string letters = "wmstbkdpglrh";
+  for (std::size_t i = 0; i < Samples; ++i) keys.push_back({"letter jump", letters[i % letters.size()]});
+  keys.push_back({"letter jump", 'n', false, ReplaceBook});
+  keys.push_back({"letter jump after an import replaced the book (the index checked)", 'f'});
+  keys.push_back({"letter jump", 'a'});
+  for (int i = 1; i < PastedLetters; ++i) keys.push_back({"", "qwertyuiopasdfghjklzxcvbnm"[i % 26], true});
+  keys.push_back({std::to_string(PastedLetters) + " letters pasted, until the list settles", keycode::Esc});
+  return Run(screen, "%B", keys);
+}
+
+// The search screen: a name typed and Enter, once for each name; then a record number.
+std::vector<Answer> SearchKeys(ScriptedTerminal& screen, const std::vector<std::string>& names, int records) {
+  std::vector<Answer> answers;
+  const auto search = [&](const std::string& text, const std::string& what) {
+    std::vector<ScriptKey> keys;
+    for (char ch : text) keys.push_back({keys.empty() ? "start to the search screen" : "", ch});
+    keys.push_back({"", keycode::Enter});
+    keys.push_back({what, keycode::Esc});
+    const std::vector<Answer> run = Run(screen, "%G", keys);
+    answers.insert(answers.end(), run.begin(), run.end());
+  };
+  for (const std::string& name : names) search(name, "search by name, to the list");
+  for (int i = 1; i <= Samples; ++i) search(std::to_string(records / (Samples + 1) * i), "search by number, to the list");
+  return answers;
+}
+
+void Report(int records, const std::vector<Answer>& answers) {
+  const double target = TargetMs(records);
+  std::printf("\nrecview with %d records, on xterm-256color 80 x 25 (Release build); key goal %.0f ms\n", records, target);
+  std::vector<std::string> shown;
+  for (const Answer& answer : answers) {
+    if (std::find(shown.begin(), shown.end(), answer.what) != shown.end()) continue;
+    shown.push_back(answer.what);
+    const std::vector<Answer> samples = Matching(answers, answer.what);
+    const bool start = answer.what.starts_with("start");
+    const bool once = answer.what.find("pasted") != std::string::npos;
+    Print(Median(samples), samples.size(), start || once ? 0.0 : target);
   }
   // End from the first page repaints all 15 rows with records that have nothing in common
   // with those before; a page down from the first page keeps what neighbours share.
-  const std::size_t scroll = Find(answers, "one-line scroll down").bytes;
-  const std::size_t repaint = Find(answers, "End (15 rows repainted)").bytes;
-  std::printf("\none-line scroll: %zu bytes, a quarter of repainting the 15 rows (%zu bytes) is %zu: %s\n", scroll,
+  const std::size_t scroll = Matching(answers, "one-line scroll down").front().bytes;
+  const std::size_t repaint = Matching(answers, "End (15 rows repainted)").front().bytes;
+  std::printf("  one-line scroll: %zu bytes, a quarter of repainting the 15 rows (%zu bytes) is %zu: %s\n", scroll,
               repaint, repaint / 4, scroll * 4 < repaint ? "met" : "MISSED");
 }
 
@@ -157,36 +290,20 @@ void Report(const std::vector<Answer>& answers) {
 
 int main() {
   bench::ChooseTerminalType();
-  const auto directory = std::filesystem::temp_directory_path() / ("recview-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(directory);
-  std::filesystem::current_path(directory);
-  const std::vector<std::string> lastNames = WritePhoneBook();
-
-  {
-    bench::PseudoTerminal terminal;
-    auto owned = std::make_unique<ScriptedTerminal>(terminal);
-    ScriptedTerminal& screen = *owned;
-    platform::Screen::Install(std::move(owned));
-    platform::Clocks::Install(platform::MakeSystemClock());
-
-    using namespace keycode::scan;
-    Run(screen, "%B",
-        {{"start to the first list screen", Extended(End)},
-         {"End (15 rows repainted)", Extended(Home)},
-         {"Home", Extended(PgDn)},
-         {"PgDn", Extended(Down)},
-         {"one-line scroll down", Extended(Up)},
-         {"one-line scroll up", 'w'},
-         {"letter jump to W", keycode::Esc}});
-    const std::string name = lastNames[Records - 1000];
-    std::vector<std::pair<std::string, int>> search;
-    for (char ch : name) search.push_back({search.empty() ? "start to the search screen" : "", ch});
-    search.push_back({"", keycode::Enter});
-    search.push_back({"search by name (" + name + ")", keycode::Esc});
-    Run(screen, "%G", search);
-    Report(screen.Answers());
-    platform::ReleaseAll();
+  const fs::path start = fs::current_path();
+  bench::PseudoTerminal terminal;
+  auto owned = std::make_unique<ScriptedTerminal>(terminal);
+  ScriptedTerminal& screen = *owned;
+  platform::Screen::Install(std::move(owned));
+  platform::Clocks::Install(platform::MakeSystemClock());
+  for (const int records : {100000, 1000000}) {
+    EnterPhoneBook(records);
+    std::vector<Answer> answers = BrowseKeys(screen);
+    const std::vector<Answer> search = SearchKeys(screen, NamesToSearch(Samples), records);
+    answers.insert(answers.end(), search.begin(), search.end());
+    Report(records, answers);
+    std::fflush(stdout);
   }
-  std::filesystem::current_path("/");
-  std::filesystem::remove_all(directory);
+  platform::ReleaseAll();
+  fs::current_path(start);
 }

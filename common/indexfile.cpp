@@ -5,27 +5,29 @@
 #include <charconv>
 #include <string>
 
-#include "common/booklock.h"
 #include "common/colours.h"
 #include "common/dialogs.h"
+#include "common/namelookup.h"
 #include "common/screen.h"
 #include "common/scrutil.h"
 #include "common/windows.h"
 #include "platform/console.h"
 #include "platform/dosfile.h"
+#include "platform/fileidentity.h"
 #include "platform/pccolours.h"
 #include "platform/runtime.h"
+#include "platform/textscreen.h"
 
 namespace indexfile {
 namespace {
 
-constexpr std::size_t MaxKeyLength = 79;  // longer search keys and index lines are cut
-
 using namespace pccolour;
 
-// Names and record numbers: the blank, "&", the apostrophe, digits and letters.
+// Names and record numbers: the blank, "&", the apostrophe, digits and every letter a
+// stored name may hold, so that each can be found by typing it.
 fieldedit::CharSet LookupChars(std::string_view signs) {
-  return fieldedit::CharsOf(signs, {fieldedit::Digits, fieldedit::CapitalLetters, fieldedit::SmallLetters});
+  return fieldedit::CharsOf(std::string(signs).append(scrutil::CodePageLetters),
+                            {fieldedit::Digits, fieldedit::CapitalLetters, fieldedit::SmallLetters});
 }
 
 std::string Char(int code) { return std::string(1, static_cast<char>(code)); }
@@ -77,75 +79,6 @@ std::string ReadLookupText(const Prompt& prompt) {
   return fieldedit::EditFieldOrQuit(50, 8, 20, Red, White, prompt.accepted);
 }
 
-// "!", k, three blanks, "!", the last name as stored; only a damaged record holds a CR or
-// LF there, which the line could not hold: each becomes a blank, so the line stays one
-// line and a rebuilt index agrees with its data file.
-void BuildIndexLine(std::string& line, phonefile::RecordNumber k, std::string_view lastName) {
-  std::array<char, 16> digits{};
-  const char* digitsEnd = std::to_chars(digits.data(), digits.data() + digits.size(), k).ptr;
-  line.assign("!").append(std::string_view(digits.data(), static_cast<std::size_t>(digitsEnd - digits.data())));
-  line.append("   !");
-  const std::size_t nameStart = line.size();
-  line.append(lastName);
-  std::replace_if(line.begin() + static_cast<std::ptrdiff_t>(nameStart), line.end(),
-                  [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
-}
-
-// A record number finds its own line first: every line whose number begins with the same
-// digits comes after it, and no last name begins with a digit.
-bool HoldsKey(std::string_view line, std::string_view key) {
-  return line.substr(0, MaxKeyLength).find(key) != std::string_view::npos;
-}
-
-// The index is a cache of the data file, checked as it is read: one line per record, and
-// every line up to the one found (every line, when none is) the line its record gives, since
-// a line out of step before the one found could hide the record sought.
-struct IndexAnswer {
-  phonefile::RecordNumber found = NoMatch;
-  bool holds = false;
-};
-
-IndexAnswer LookUpInCheckedIndex(std::string_view key, const phonefile::LastNames& names) {
-  dosfile::TextFile index(phonefile::IndexFileName);
-  if (!index.OpenRead()) dialogs::CriticalErrorBox();
-  IndexAnswer answer;
-  std::string line;
-  std::string expected;
-  phonefile::RecordNumber k = 0;
-  while (index.ReadLine(line)) {
-    if (++k > names.Count()) return {};
-    if (answer.found != NoMatch) continue;  // past the line found only the count matters
-    BuildIndexLine(expected, k, names.Of(k));
-    if (line != expected) return {};
-    if (HoldsKey(line, key)) answer.found = k;
-  }
-  answer.holds = k == names.Count();
-  return answer;
-}
-
-// The lookup over the lines a rebuilt index holds, made from the data file itself.
-phonefile::RecordNumber LookUpInDataFile(std::string_view key, const phonefile::LastNames& names) {
-  std::string line;
-  for (phonefile::RecordNumber k = 1; k <= names.Count(); ++k) {
-    BuildIndexLine(line, k, names.Of(k));
-    if (HoldsKey(line, key)) return k;
-  }
-  return NoMatch;
-}
-
-// A rebuild changes the phone book, so it needs the lock, and a lookup does not wait for
-// it: while another program holds it, or when the index cannot be written (a read-only
-// directory, a full disk), the old index stays until a later lookup.
-void RebuildIndexIfFree() {
-  const booklock::ChangeLock lock;
-  if (!lock.Held()) return;
-  try {
-    RebuildIndex();
-  } catch (const runtime::RunTimeFailure&) {
-    dosfile::EraseIfPresent(IndexScratchName);
-  }
-}
-
 void ReportNotFound(phonefile::DataFile& data) {
   scrutil::PaintRow(25, LightGrey);
   scrutil::BlinkOff();
@@ -161,20 +94,43 @@ void ReportNotFound(phonefile::DataFile& data) {
 
 }  // namespace
 
+// Only a damaged record holds a CR or LF in its last name, which the line could not hold:
+// each becomes a blank, so the line stays one line and a rebuilt index agrees with its data
+// file.
+void BuildIndexLine(std::string& line, phonefile::RecordNumber k, std::string_view lastName) {
+  std::array<char, 16> digits{};
+  const char* digitsEnd = std::to_chars(digits.data(), digits.data() + digits.size(), k).ptr;
+  line.assign("!").append(std::string_view(digits.data(), static_cast<std::size_t>(digitsEnd - digits.data())));
+  line.append("   !");
+  const std::size_t nameStart = line.size();
+  line.append(lastName);
+  std::replace_if(line.begin() + static_cast<std::ptrdiff_t>(nameStart), line.end(),
+                  [](char ch) { return ch == '\r' || ch == '\n'; }, ' ');
+}
+
 std::string IndexLine(phonefile::RecordNumber k, std::string_view lastName) {
   std::string line;
   BuildIndexLine(line, k, lastName);
   return line;
 }
 
-phonefile::RecordNumber FindRecord(std::string_view text) {
-  const std::string key = ("!" + scrutil::CapitaliseWords(text)).substr(0, MaxKeyLength);
-  phonefile::LastNames names;
-  if (!names.Open()) dialogs::CriticalErrorBox();
-  const IndexAnswer answer = LookUpInCheckedIndex(key, names);
-  if (answer.holds) return answer.found;
-  RebuildIndexIfFree();
-  return LookUpInDataFile(key, names);
+phonefile::RecordNumber FindRecord(std::string_view text) { return namelookup::Find(text).found; }
+
+void CheckIndexAhead() {
+  platform::Screen::Get().Show();  // the user sees the screen while the check runs
+  namelookup::CheckAhead();
+}
+
+// The data file's identity before it is opened equals that of the book the answer came
+// from only when both are the same file: otherwise another program replaced the book
+// between the two, and the lookup is made again.
+phonefile::RecordNumber FindRecordIn(phonefile::DataFile& data, std::string_view text) {
+  for (;;) {
+    const auto opened = fileidentity::Of(phonefile::DataFileName);
+    if (!data.Open()) dialogs::CriticalErrorBox();
+    const namelookup::Answer answer = namelookup::Find(text);
+    if (answer.book && answer.book == opened) return answer.found;
+  }
 }
 
 void RebuildIndex() {
@@ -225,10 +181,10 @@ phonefile::RecordNumber AskForRecord(const Prompt& prompt, phonefile::DataFile& 
     const phonefile::RecordNumber count = data.RecordCount();
     if (count == 0) dialogs::NoDataBox(10);
     DrawInputPanel(prompt, count);
-    const phonefile::RecordNumber found = FindRecord(ReadLookupText(prompt));
+    CheckIndexAhead();
     // While the user typed, another program may have replaced the data file: the number
-    // found is one of the file the lookup read, which is the one there now.
-    if (!data.Open()) dialogs::CriticalErrorBox();
+    // found is one of the file the lookup read, and `data` is opened on that file.
+    const phonefile::RecordNumber found = FindRecordIn(data, ReadLookupText(prompt));
     if (found <= data.RecordCount()) return found;
     ReportNotFound(data);
   }

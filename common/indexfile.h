@@ -14,20 +14,30 @@ namespace indexfile {
 // The new index is written here first and renamed over the old one when it is complete.
 inline constexpr std::string_view IndexScratchName = "IDXTEMP.$$$";
 
-// What FindRecord answers when no line holds the search key: above every record count.
+// What FindRecord answers when no record is found: above every record count.
 constexpr phonefile::RecordNumber NoMatch = std::numeric_limits<phonefile::RecordNumber>::max();
 
-// The number of the first index line holding "!" and the capitalised text, or NoMatch.
-// The index is checked against the data file before its answer is used: one line per
-// record, and every line up to the one found the one its record gives (every line, when
-// none is found). An index out of step is rebuilt when no other program holds the lock, and
-// the answer comes from the data file itself. A missing index ends the program through the
-// critical-error box.
+// A record number (digits without a leading zero) up to the record count finds that record,
+// whatever the names hold; any other text the first record whose last name begins with it,
+// capitalised as names are stored; NoMatch when none does. The index is checked against the
+// data file before it is trusted, and again whenever either file changed; an index out of
+// step is rebuilt when no other program holds the lock, and never followed. A missing index
+// ends the program through the critical-error box.
 phonefile::RecordNumber FindRecord(std::string_view text);
+// The same, with `data` opened on the data file the answer is a number of, which another
+// program may have put in place of the one the caller had open.
+phonefile::RecordNumber FindRecordIn(phonefile::DataFile& data, std::string_view text);
+
+// Shows the picture, then checks the index while the program waits for the user's key, so
+// that the lookup the key asks for answers at once even in a large phone book. Failures are
+// left for the lookup to report.
+void CheckIndexAhead();
 
 // The line of record k: "!", k, three blanks, "!", the last name as stored, but with a
 // blank for each CR or LF in it.
 std::string IndexLine(phonefile::RecordNumber k, std::string_view lastName);
+// The same into `line`, whose room is used again.
+void BuildIndexLine(std::string& line, phonefile::RecordNumber k, std::string_view lastName);
 
 // Writes VELDOR{}.IDX anew from the data file, beside the old one and renamed over it when
 // it is complete and durable. The caller holds the phone book's lock. A data file that

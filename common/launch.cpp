@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/namelookup.h"
 #include "common/screen.h"
 #include "common/scrutil.h"
 #include "common/windows.h"
@@ -47,6 +48,7 @@ void StartModules() {
   screen::DetectDisplay();
   windows::Start();
   scrutil::Start();
+  namelookup::Forget();
 }
 
 void RunFrame(const Program& program, const std::vector<std::string>& parameters) {

@@ -20,12 +20,16 @@ const std::vector<std::string> LastNames = {"Smithson", "Smith", "Lee", "O'brien
 const std::vector<std::string> Lookups = {"smith", "Smi", "lee", "LEE ANN", "o'brien", "ng", "mc donald", "zoe", "adams",
                                           "nobody", "1", "5", "10", "12", "13", "0", "brown"};
 
-// The first record whose index line, as the data file gives it, holds the key.
+// A record number finds its record; any other text the first record, as the data file
+// gives them, whose last name begins with the capitalised text.
 phonefile::RecordNumber ExpectedAnswer(std::string_view text) {
-  const std::string key = ("!" + scrutil::CapitaliseWords(text)).substr(0, 79);
-  for (std::size_t k = 1; k <= LastNames.size(); ++k) {
-    const auto number = static_cast<phonefile::RecordNumber>(k);
-    if (indexfile::IndexLine(number, LastNames[k - 1]).substr(0, 79).find(key) != std::string::npos) return number;
+  const std::size_t count = LastNames.size();
+  for (std::size_t k = 1; k <= count; ++k) {
+    if (text == std::to_string(k)) return static_cast<phonefile::RecordNumber>(k);
+  }
+  const std::string key = scrutil::CapitaliseWords(text);
+  for (std::size_t k = 1; k <= count; ++k) {
+    if (LastNames[k - 1].starts_with(key)) return static_cast<phonefile::RecordNumber>(k);
   }
   return indexfile::NoMatch;
 }

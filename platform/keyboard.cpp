@@ -14,6 +14,8 @@ int ReadKey() {
   return ReadKey([] { return platform::Screen::Get().ReadKey(); });
 }
 
+bool KeyWaiting() { return pendingScanCode >= 0 || platform::Screen::Get().KeyWaiting(); }
+
 int ReadKey(int (*readWholeKey)()) {
   if (pendingScanCode >= 0) {
     const int scan = pendingScanCode;

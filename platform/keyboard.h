@@ -5,6 +5,9 @@
 namespace keyboard {
 
 int ReadKey();
+// Whether ReadKey would answer at once: the scan code of an extended key, or a key typed
+// ahead.
+bool KeyWaiting();
 
 // The same read over another source of whole keys (keycode::Extended for an extended key),
 // such as the graphics screen: a scan code still waiting is delivered first, whichever

@@ -16,6 +16,10 @@ class TextScreen {
   // Waits for the next key (keycode: a character code, or keycode::Extended(scan)); shows
   // the picture first.
   virtual int ReadKey() = 0;
+  // Whether a key has come that ReadKey would give at once (typed ahead, or pasted), so
+  // that work a later key makes useless can be left undone. A screen that cannot tell says
+  // no.
+  virtual bool KeyWaiting() { return false; }
   virtual void Bell() = 0;
   // Gives the screen back as it was found, so that another program can use it. Safe to
   // call more than once.

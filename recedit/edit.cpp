@@ -70,23 +70,25 @@ std::vector<CardField> BuildCardFields() {
   const auto letters = Letters(" &");
   const auto lastName = Letters(" &'");
   const auto street = LettersAndDigits(" -");
-  const auto place = Letters(" &-");
+  const auto city = Letters(" &-");
+  const auto state = PlainLetters(" &-");
   const auto digits = DigitsOnly();
-  const auto telephone = LettersAndDigits(" ()-");
-  const auto text = PlainText();
+  const auto telephone = PlainLettersAndDigits(" ()-+");
+  const auto company = TextAndLetters();
+  const auto memo = PlainText();
   using enum scrutil::StoredForm;  // clang 14 takes no alias here
   return {
       {1, FieldOf<&PhoneRecord::FirstName>(), 18, 5, letters, CapitalisedWords, 18, 28},
       {2, FieldOf<&PhoneRecord::LastName>(), 29, 5, lastName, CapitalisedWords, 29, 49},
       {3, FieldOf<&PhoneRecord::Street>(), 18, 7, street, CapitalisedWords, 18, 48},
-      {3, FieldOf<&PhoneRecord::City>(), 18, 9, place, CapitalisedWords, 18, 48},
-      {3, FieldOf<&PhoneRecord::State>(), 52, 9, place, Capitals, 52, 54},
+      {3, FieldOf<&PhoneRecord::City>(), 18, 9, city, CapitalisedWords, 18, 48},
+      {3, FieldOf<&PhoneRecord::State>(), 52, 9, state, Capitals, 52, 54},
       {3, FieldOf<&PhoneRecord::ZipCode>(), 69, 9, digits, AsTyped, 69, 74},
       {4, FieldOf<&PhoneRecord::Telephone>(), 18, 11, telephone, Capitals, 18, 34},
       {5, FieldOf<&PhoneRecord::Extension>(), 52, 11, digits, AsTyped, 52, 56},
-      {6, FieldOf<&PhoneRecord::Company>(), 18, 13, text, AsTyped, 18, 48},
-      {7, FieldOf<&PhoneRecord::Memo1>(), 2, 15, text, AsTyped, 2, 79},
-      {7, FieldOf<&PhoneRecord::Memo2>(), 2, 16, text, AsTyped, 2, 79},
+      {6, FieldOf<&PhoneRecord::Company>(), 18, 13, company, AsTyped, 18, 48},
+      {7, FieldOf<&PhoneRecord::Memo1>(), 2, 15, memo, AsTyped, 2, 79},
+      {7, FieldOf<&PhoneRecord::Memo2>(), 2, 16, memo, AsTyped, 2, 79},
   };
 }
 

@@ -47,18 +47,19 @@ struct FormField {
 std::vector<FormField> BuildForm() {
   const auto names = Letters(" &'");
   const auto street = LettersAndDigits(" &");
-  const auto place = Letters(" -");
+  const auto city = Letters(" -");
+  const auto state = PlainLetters(" -");
   const auto digits = DigitsOnly();
-  const auto telephone = LettersAndDigits(" ()-");
-  const auto company = PlainText();
+  const auto telephone = PlainLettersAndDigits(" ()-+");
+  const auto company = TextAndLetters();
   const auto& memo = fieldedit::AnyChar();
   using enum scrutil::StoredForm;  // clang 14 takes no alias here
   return {
       {"First Name ", 2, 6, FieldOf<&PhoneRecord::FirstName>(), 14, 6, names, CapitalisedWords},
       {"Last Name ", 35, 6, FieldOf<&PhoneRecord::LastName>(), 46, 6, names, CapitalisedWords},
       {"Street ", 2, 8, FieldOf<&PhoneRecord::Street>(), 10, 8, street, CapitalisedWords},
-      {"City ", 50, 8, FieldOf<&PhoneRecord::City>(), 56, 8, place, CapitalisedWords},
-      {"State ", 2, 10, FieldOf<&PhoneRecord::State>(), 9, 10, place, Capitals},
+      {"City ", 50, 8, FieldOf<&PhoneRecord::City>(), 56, 8, city, CapitalisedWords},
+      {"State ", 2, 10, FieldOf<&PhoneRecord::State>(), 9, 10, state, Capitals},
       {"Zip Code ", 20, 10, FieldOf<&PhoneRecord::ZipCode>(), 30, 10, digits, AsTyped},
       {"Telephone ", 2, 12, FieldOf<&PhoneRecord::Telephone>(), 13, 12, telephone, Capitals},
       {"EXT. ", 35, 12, FieldOf<&PhoneRecord::Extension>(), 40, 12, digits, AsTyped},

@@ -3,6 +3,7 @@
 // Records are read from the data file by number as they are drawn; none is kept.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/phonefile.h"
@@ -20,6 +21,7 @@ struct BrowseList {
   phonefile::DataFile& data;
   phonefile::RecordNumber count;
   phonefile::RecordNumber current;
+  std::optional<int> readAhead = std::nullopt;  // a key a letter jump read and left for the list
 };
 
 // Runs the list that fits the count, from the current record, until Esc. A list of one page
@@ -56,9 +58,13 @@ void WriteFullRows(BrowseList& list, phonefile::RecordNumber first, phonefile::R
 // Blanks the list area in the list colours.
 void FillListArea();
 
+// The next key for the list: one a letter jump read ahead, or the next key typed.
+int ReadListKey(BrowseList& list);
 bool IsLetter(int key);
 // The first record whose last name begins with the letter, through the index; a letter no
-// record has beeps and keeps the current record.
+// record has beeps and keeps the current record. Letters that came meanwhile (typed ahead,
+// pasted) are taken with it and only the last one jumps. The list goes on with the phone
+// book the lookup read, which another program may have replaced: the count may change.
 void LetterJump(BrowseList& list, int letter);
 // The key help over the list, kept in saved-screen slot `slot` and put back after a key.
 void BrowseHelp(const BrowseList& list, int slot);

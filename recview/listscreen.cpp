@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/colours.h"
+#include "common/dialogs.h"
 #include "common/indexfile.h"
 #include "common/screen.h"
 #include "common/scrutil.h"
 #include "common/windows.h"
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/pccolours.h"
 #include "recview/browse.h"
 
@@ -27,11 +30,13 @@ constexpr std::uint8_t DateAttr = 112;    // black on light grey
 constexpr std::uint8_t LabelAttr = 47;    // white on green
 constexpr std::uint8_t CountAttr = 32;    // black on green
 constexpr std::uint8_t CurrentAttr = 46;  // yellow on green
+constexpr int LabelColumn = 27;
 constexpr int CountColumn = 42;
 constexpr int CurrentColumn = 49;
 constexpr int CurrentWidth = 4;
 constexpr int ClosingBarColumn = 55;
 constexpr std::string_view CountSeparator = " / ";
+constexpr std::string_view CountLabel = "\xBA  Record(s) ";
 constexpr char DoubleBar = '\xBA';
 constexpr std::uint8_t DarkShade = 178;
 
@@ -47,10 +52,20 @@ int TitleBarColour(int listBackground) { return listBackground == Green ? Blue :
 
 int Digits(RecordNumber number) { return static_cast<int>(std::to_string(number).size()); }
 
-// A count of six digits or more would reach the current number's place; the number then
-// follows the separator instead of covering it.
+// The count, the separator and the current number end before the closing bar: a count of
+// six digits or more moves the count to the left, and from seven the label too, so that no
+// number writes over the bar.
+int CountColumnFor(RecordNumber count) {
+  return std::min(CountColumn, ClosingBarColumn - static_cast<int>(CountSeparator.size()) - 2 * Digits(count));
+}
+
+int LabelColumnFor(RecordNumber count) {
+  return std::min(LabelColumn, CountColumnFor(count) - static_cast<int>(CountLabel.size()));
+}
+
 int CurrentNumberColumn(RecordNumber count) {
-  return std::max(CurrentColumn, CountColumn + Digits(count) + static_cast<int>(CountSeparator.size()));
+  const int afterSeparator = CountColumnFor(count) + Digits(count) + static_cast<int>(CountSeparator.size());
+  return std::min(std::max(CurrentColumn, afterSeparator), ClosingBarColumn - Digits(count));
 }
 
 // The whole row blank in fg on bg.
@@ -64,9 +79,9 @@ void DrawTitleBar(RecordNumber count) {
   scrutil::ShowText(14, TitleRow, LightRed, Green, "F1 ");
   scrutil::ShowText(17, TitleRow, White, Green, "-Help");
   console::SetTextAttr(LabelAttr);
-  console::WriteAt(27, TitleRow, std::string(1, DoubleBar) + "  Record(s) ");
+  console::WriteAt(LabelColumnFor(count), TitleRow, CountLabel);
   console::SetTextAttr(CountAttr);
-  console::GotoXY(CountColumn, TitleRow);
+  console::GotoXY(CountColumnFor(count), TitleRow);
   console::WriteNumber(count);
   console::TextColor(White);
   console::Write(CountSeparator);
@@ -104,6 +119,20 @@ const std::array<HelpLine, 6> HelpLines{{
     {"A..Z ", " -Take 1st Record of Letter"},
 }};
 
+// A paste of many letters costs one jump, not one for each: every jump but the last would
+// be drawn only to be drawn over. A key of another kind ends the run and waits for the list.
+int LastOfWaitingLetters(BrowseList& list, int letter) {
+  while (!list.readAhead && keyboard::KeyWaiting()) {
+    const int key = scrutil::ReadKeyFolded();
+    if (IsLetter(key)) {
+      letter = key;
+    } else {
+      list.readAhead = key;
+    }
+  }
+  return letter;
+}
+
 }  // namespace
 
 void DrawBrowseHeader(const BrowseList& list) {
@@ -123,9 +152,6 @@ void ShowCurrentNumber(const BrowseList& list) {
   const int column = CurrentNumberColumn(list.count);
   // Blank as wide as the longest number can be, so no digit of a longer one stays behind.
   scrutil::ShowText(column, TitleRow, Yellow, Green, std::string(std::max(CurrentWidth, Digits(list.count)), ' '));
-  if (column + Digits(list.current) <= ClosingBarColumn) {
-    scrutil::ShowText(ClosingBarColumn, TitleRow, White, Green, std::string(1, DoubleBar));
-  }
   console::GotoXY(column, TitleRow);
   console::SetTextAttr(CurrentAttr);
   console::WriteNumber(list.current);
@@ -172,10 +198,22 @@ void FillListArea() {
   windows::FillArea(1, ListTop, 80, ListBottom, colours.text, colours.background, 0);
 }
 
+int ReadListKey(BrowseList& list) {
+  if (list.readAhead) return *std::exchange(list.readAhead, std::nullopt);
+  if (!keyboard::KeyWaiting()) indexfile::CheckIndexAhead();
+  return scrutil::ReadKeyFolded();
+}
+
 bool IsLetter(int key) { return (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z'); }
 
+// Another program may have put a new phone book in place (an import, a re-sort): the
+// number found is one of that book, so the list goes on with it.
 void LetterJump(BrowseList& list, int letter) {
-  const RecordNumber found = indexfile::FindRecord(std::string(1, static_cast<char>(letter)));
+  const char jump = static_cast<char>(LastOfWaitingLetters(list, letter));
+  const RecordNumber found = indexfile::FindRecordIn(list.data, std::string(1, jump));
+  list.count = list.data.RecordCount();
+  if (list.count == 0) dialogs::NoDataBox(10);
+  list.current = std::clamp(list.current, RecordNumber{1}, list.count);
   if (found < 1 || found > list.count) {
     scrutil::ErrorBeep();
     return;

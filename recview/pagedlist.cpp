@@ -23,9 +23,11 @@ constexpr RecordNumber SecondPageEnd = 2 * PageRows;
 
 int FirstPageRow(RecordNumber k) { return ListTop - 1 + static_cast<int>(k); }
 
+// A book that shrank below a page while the list ran (another program replaced it) leaves
+// the rows under its last record blank.
 void DrawFirstPage(BrowseList& list) {
   FillListArea();
-  WriteFullRows(list, 1, PageRows);
+  WriteFullRows(list, 1, std::min(list.count, RecordNumber{PageRows}));
   WriteRow(list, list.current, FirstPageRow(list.current), RowLook::Highlight);
 }
 
@@ -143,7 +145,7 @@ void PagedList(BrowseList list) {
   DrawPage(list);
   ShowCurrentNumber(list);
   for (;;) {
-    const int key = scrutil::ReadKeyFolded();
+    const int key = ReadListKey(list);
     switch (key) {
       case folded::Down:
       case ' ': StepDown(list); break;

@@ -2,8 +2,8 @@
 // only move the highlight.
 #include <algorithm>
 
-#include "common/scrutil.h"
 #include "platform/keycodes.h"
+#include "platform/runtime.h"
 #include "recview/browse.h"
 
 namespace recview {
@@ -50,13 +50,29 @@ void StepDown(BrowseList& list) {
   ShowCurrentNumber(list);
 }
 
+// The jump may go on in a book another program put in place meanwhile: a new count is shown
+// in the header, and a book grown past a page goes on in the paged list.
+void JumpToLetter(BrowseList& list, int letter) {
+  const RecordNumber countBefore = list.count;
+  LetterJump(list, letter);
+  if (list.count > PageRows) {
+    PagedList(list);
+    runtime::EndProgram(0);
+  }
+  if (list.count == countBefore) {
+    RedrawRowsAt(list, list.current);
+  } else {
+    DrawWholeScreen(list);
+  }
+}
+
 }  // namespace
 
 void SinglePageList(BrowseList list) {
   namespace folded = keycode::folded;
   DrawWholeScreen(list);
   for (;;) {
-    const int key = scrutil::ReadKeyFolded();
+    const int key = ReadListKey(list);
     switch (key) {
       case folded::Up: StepUp(list); break;
       case folded::Down:
@@ -72,8 +88,7 @@ void SinglePageList(BrowseList list) {
       case keycode::Esc: list.data.Close(); return;
       default:
         if (!IsLetter(key)) break;
-        LetterJump(list, key);
-        RedrawRowsAt(list, list.current);
+        JumpToLetter(list, key);
         break;
     }
   }

@@ -255,6 +255,26 @@ TEST_F(EditTest, EachFieldTakesTheEditScreensCharactersAndForm) {
   for (const Case& c : cases) EXPECT_EQ(c.field(saved[0]), c.stored) << "typed " << c.typed;
 }
 
+// The edit screen takes the code page's letters where the insert screen does, and "+" in the
+// telephone; state and memo keep their sets.
+TEST_F(EditTest, NamesPlacesAndCompanyTakeTheCodePagesLetters) {
+  WriteBook({"Brown"});
+  Keys(Typed("1") + KeyList{'y', Enter} + Typed("\x82mile") + Choose(2) + Typed("\x94zt\x81rk") + Choose(2) +
+       Typed("m\x81hlenweg 3") + Typed("z\x81rich") + Typed("\x9Az") + Typed("8001") + Choose(2) +
+       Typed("+41 44") + Choose(3) + Typed("caf\x82") + Choose(2) + Typed("\x82t\x82") + Typed("") + KeyList{Esc, 'x'});
+  EXPECT_EQ(Recedit("%E"), 0);
+  const auto saved = DataFileRecords();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].FirstName.View(), "\x90mile");
+  EXPECT_EQ(saved[0].LastName.View(), "\x99zt\x81rk");
+  EXPECT_EQ(saved[0].Street.View(), "M\x81hlenweg 3");
+  EXPECT_EQ(saved[0].City.View(), "Z\x81rich");
+  EXPECT_EQ(saved[0].State.View(), "Z");
+  EXPECT_EQ(saved[0].Telephone.View(), "+41 44");
+  EXPECT_EQ(saved[0].Company.View(), "caf\x82");
+  EXPECT_EQ(saved[0].Memo1.View(), "t");
+}
+
 TEST_F(EditTest, StoppedAtAnyFileOperationLeavesOldOrNewFilesWhole) {
   const std::vector<std::string> five = {"Adams", "Brown", "Clark", "Davis", "Evans"};
   auto inPlace = WriteBook(five);

@@ -3,7 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -12,6 +14,7 @@
 #include "common/colours.h"
 #include "platform/console.h"
 #include "platform/textscreen.h"
+#include "tests/support/filefaults.h"
 #include "tests/support/records.h"
 #include "tests/support/screentest.h"
 #include "tests/support/unprivileged.h"
@@ -71,6 +74,41 @@ TEST_F(IndexFileTest, FindRecordByNameOrNumber) {
   for (const Case& c : cases) {
     records::WritePhoneBook(c.names);
     EXPECT_EQ(indexfile::FindRecord(c.text), c.found) << "'" << c.text << "' among " << c.names.size();
+  }
+}
+
+// A number finds its record whatever the names hold; a name that begins with digits is still
+// found by name, as is a name with letters of the code page, typed in any case.
+TEST_F(IndexFileTest, ANumberFindsItsRecordAndANameItsName) {
+  const std::vector<std::string> names = {"007 Films", "12 Monkeys", "3M",    "Adams", "Baker",
+                                          "Clark",     "Davis",      "Evans", "Ford",  "Green",
+                                          "Hill",      "Irwin",      "Jones", "\x99zt\x81rk"};
+  records::WritePhoneBook(names);
+  const std::pair<std::string, phonefile::RecordNumber> cases[] = {
+      {"12", 12},
+      {"2", 2},
+      {"12 m", 2},
+      {"3m", 3},
+      {"007", 1},  // a leading zero makes no record number
+      {"15", indexfile::NoMatch},
+      {"\x94zt\x81rk", 14},  // öztürk
+      {"\x99ZT\x9ARK", 14},  // ÖZTÜRK
+      {"\x99", 14},
+  };
+  for (const auto& [text, found] : cases) EXPECT_EQ(indexfile::FindRecord(text), found) << text;
+}
+
+// Every stored name can be typed at the prompt: the code page's letters come through.
+TEST_F(IndexFileTest, ThePromptTakesTheCodePagesLetters) {
+  records::WritePhoneBook({"Adams", "M\x81ller", "\x90mile"});
+  for (const indexfile::Prompt* prompt : {&indexfile::DeletePrompt(), &indexfile::EditPrompt(), &indexfile::SearchPrompt()}) {
+    phonefile::DataFile data;
+    Keys(Text("m\x9Aller"));
+    Keys({Enter});
+    EXPECT_EQ(indexfile::AskForRecord(*prompt, data), 2) << prompt->title;
+    Keys(Text("\x82m"));
+    Keys({Enter});
+    EXPECT_EQ(indexfile::AskForRecord(*prompt, data), 3) << prompt->title;
   }
 }
 
@@ -161,6 +199,19 @@ TEST_F(IndexFileTest, WaysOutOfThePrompt) {
     EXPECT_NE(RowText(c.row).find(c.text), std::string::npos) << c.name << ": " << RowText(c.row);
     EXPECT_EQ(display->KeysLeft(), 0) << c.name;
   }
+}
+
+// The prompt checks the index while it waits for the user, but a missing index is reported
+// by the lookup the user asked for, not before the first key.
+TEST_F(IndexFileTest, AMissingIndexIsReportedAtTheLookupNotWhileTheUserTypes) {
+  records::WritePhoneBook({"Adams", "Smith"});
+  std::filesystem::remove(std::string(phonefile::IndexFileName));
+  Keys(Text("smith"));
+  Keys({Enter, 'x'});
+  phonefile::DataFile data;
+  EXPECT_EQ(support::RunAction([&] { indexfile::AskForRecord(indexfile::EditPrompt(), data); }), 0);
+  EXPECT_EQ(RowText(12, 25, 55), "Critical Error: File is missing");
+  EXPECT_EQ(display->KeysLeft(), 0);
 }
 
 TEST_F(IndexFileTest, IndexLongerThanTheDataFileFindsNothingBeyondIt) {
@@ -326,6 +377,44 @@ TEST_F(IndexFileTest, AnIndexThatCannotBeRebuiltIsNeverFollowed) {
   std::filesystem::permissions(directory, std::filesystem::perms(0755));
   EXPECT_EQ(IndexBytes(), stale);
   EXPECT_FALSE(std::filesystem::exists("IDXTEMP.$$$"));
+}
+
+// Files written long enough ago that a later write must change their times.
+void Settle(std::string_view name) {
+  const auto path = std::string(name);
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
+}
+
+// An index checked once is not read again while neither file changes: the next lookups make
+// no file operation. Any change, a replacement or a write in place that keeps the size and
+// even the modification time, makes the next lookup check again.
+TEST_F(IndexFileTest, ACheckedIndexIsTrustedUntilEitherFileChanges) {
+  records::WritePhoneBook(Four);
+  Settle(phonefile::DataFileName);
+  Settle(phonefile::IndexFileName);
+  EXPECT_EQ(indexfile::FindRecord("clark"), 3);
+  filefaults::FailOperation(1);
+  EXPECT_EQ(indexfile::FindRecord("brown"), 2);
+  EXPECT_EQ(indexfile::FindRecord("4"), 4);
+  filefaults::FailOperation(0);
+
+  // Another program puts a stale index in place.
+  WriteIndex(records::IndexFor({"Davis", "Clark", "Brown", "Adams"}));
+  Settle(phonefile::IndexFileName);
+  EXPECT_EQ(indexfile::FindRecord("adams"), 1);
+  EXPECT_EQ(records::IndexLines(), records::IndexFor(Four));
+
+  // The data file rewritten in place, same size, its old modification time put back.
+  Settle(phonefile::IndexFileName);
+  EXPECT_EQ(indexfile::FindRecord("adams"), 1);
+  const auto modified = std::filesystem::last_write_time(std::string(phonefile::DataFileName));
+  std::fstream data(std::string(phonefile::DataFileName), std::ios::in | std::ios::out | std::ios::binary);
+  data.write(records::Bytes({records::Make("Aaron")}).data(), phonefile::RecordSize);
+  data.close();
+  std::filesystem::last_write_time(std::string(phonefile::DataFileName), modified);
+  EXPECT_EQ(indexfile::FindRecord("aaron"), 1);
+  EXPECT_EQ(indexfile::FindRecord("adams"), indexfile::NoMatch);
+  EXPECT_EQ(records::IndexLines(), records::IndexFor({"Aaron", "Brown", "Clark", "Davis"}));
 }
 
 // A lookup stopped at any file operation of its check or rebuild ends with the run time's

@@ -114,6 +114,25 @@ TEST_F(InsertTest, FieldsRefuseCharactersOutsideTheirSet) {
   EXPECT_EQ(saved[0].Extension.View(), "12");
 }
 
+// Imported names hold code page 437's letters, so the names, places and the company take
+// them as typed, stored as an import stores them; the telephone takes "+" for numbers from
+// abroad. State keeps to A-Z.
+TEST_F(InsertTest, NamesPlacesAndCompanyTakeTheCodePagesLetters) {
+  Keys(Form({"\x82mile", "\x94ZT\x9ARK", "m\x81hlenweg 3", "z\x81rich", "\x9Az", "8001", "+41 44 555",
+             "", "caf\x82 M\x81ller"}) +
+       Text("ynx"));
+  EXPECT_EQ(Recedit("%A"), 0);
+  const auto saved = DataFileRecords();
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0].FirstName.View(), "\x90mile");
+  EXPECT_EQ(saved[0].LastName.View(), "\x99zt\x81rk");
+  EXPECT_EQ(saved[0].Street.View(), "M\x81hlenweg 3");
+  EXPECT_EQ(saved[0].City.View(), "Z\x81rich");
+  EXPECT_EQ(saved[0].State.View(), "Z");
+  EXPECT_EQ(saved[0].Telephone.View(), "+41 44 555");
+  EXPECT_EQ(saved[0].Company.View(), "caf\x82 M\x81ller");
+}
+
 // A run stopped anywhere keeps every record confirmed so far; the counter names the record
 // the form is for; Left says yes only where keys are read plainly.
 TEST_F(InsertTest, StoppedRunKeepsConfirmedRecords) {

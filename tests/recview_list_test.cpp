@@ -2,7 +2,13 @@
 // phone book of 100,000 records.
 #include "recview/browse.h"
 
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <utility>
+
 #include "common/scrutil.h"
+#include "platform/textscreen.h"
 #include "tests/recview_fixture.h"
 
 namespace {
@@ -211,6 +217,29 @@ TEST_F(ListTest, LetterJump) {
   }
 }
 
+// Letters typed ahead or pasted make one jump, to the last letter: no beep for those before
+// it, and a key of another kind after them still acts.
+TEST_F(ListTest, PastedLettersMakeOneJumpToTheLast) {
+  struct Case {
+    int records;
+    keys::KeyList keys;
+    int current;
+  };
+  const Case cases[] = {
+      {45, {'z', 'y', 'x', 'u', 'w', 'v', 'p'}, FirstWithLetter('P', 45)},
+      {45, {'z', 'z', 'e', Down}, FirstWithLetter('E', 45) + 1},
+      {10, {'z', 'z', 'z', 'c'}, FirstWithLetter('C', 10)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.records) + " records");
+    WriteBook(c.records);
+    const video::Memory screen = ScreenAfter("%B", c.keys);
+    EXPECT_EQ(display->Bells(), 0);
+    const bool firstPage = c.records <= recview::PageRows || c.current <= recview::PageRows;
+    ExpectListAt(screen, c.current, firstPage ? 9 + c.current : recview::ListBottom);
+  }
+}
+
 // A line beyond the last record (an index longer than the data file) is never followed.
 TEST_F(ListTest, LetterJumpBeyondTheLastRecordBeeps) {
   WriteBook(20);
@@ -223,7 +252,7 @@ TEST_F(ListTest, LetterJumpBeyondTheLastRecordBeeps) {
 TEST_F(ListTest, LetterJumpWithoutIndexEndsWithTheErrorBox) {
   WriteBook(20);
   std::filesystem::remove("VELDOR{}.IDX");
-  Keys({'a', 'x'});
+  Keys({'a', Down, 'x'});  // Down, typed ahead, is read with the jump and lost when the box ends it
   ASSERT_TRUE(colours::OpenColourFile());
   phonefile::DataFile data;
   ASSERT_TRUE(data.Open());
@@ -252,26 +281,117 @@ TEST_F(ListTest, EscLeavesAOnePageListStandingAndClearsAPagedOne) {
 }
 
 // Counts and record numbers beyond what the old four-column field held.
+// Six-digit numbers fit between the title bar's double bars: the count moves left into the
+// blanks after the label, and no number covers the closing bar.
 TEST_F(ListTest, HundredThousandRecords) {
   constexpr int Count = 100000;
   WriteBook(Count);
   ScreenAfter("%B", {});
-  EXPECT_EQ(RowText(2, 42, 56), "100000 / 15  \xBA ");
+  EXPECT_EQ(RowText(2, 27, 56), "\xBA  Record(s) 100000 / 15    \xBA ");
   EXPECT_EQ(RecordsOnRows(), Range(1, 15));
 
   ScreenAfter("%B", {End});
-  EXPECT_EQ(RowText(2, 42, 56), "100000 / 100000");
+  EXPECT_EQ(RowText(2, 27, 56), "\xBA  Record(s) 100000 / 100000\xBA ");
   EXPECT_EQ(RecordsOnRows(), Range(Count - 14, Count));
   EXPECT_EQ(HighlightedRows(), std::vector<int>{24});
 
   ScreenAfter("%B", {End, Up, PgUp, Home});
-  EXPECT_EQ(RowText(2, 42, 57), "100000 / 1   \xBA  ") << "no digit of a longer number stays";
+  EXPECT_EQ(RowText(2, 40, 57), "100000 / 1     \xBA  ") << "no digit of a longer number stays";
   EXPECT_EQ(HighlightedRows(), std::vector<int>{10});
 
   const int firstT = FirstWithLetter('T', Count);
   ScreenAfter("%B", {'t', Down});
-  EXPECT_EQ(RowText(2, 51, 55), std::to_string(firstT + 1));
+  EXPECT_EQ(RowText(2, 49, 55), std::to_string(firstT + 1) + " \xBA");
   EXPECT_EQ(RecordsOnRows(), Range(firstT + 1 - 14, firstT + 1));
+}
+
+// Up to eight digits, the label, the count, "/" and the current number stand between "-Help"
+// and the closing bar, each whole.
+TEST_F(ListTest, TheTitleBarHoldsCountsOfEveryLength) {
+  ASSERT_TRUE(colours::OpenColourFile());
+  phonefile::DataFile data;
+  for (const phonefile::RecordNumber count : {9, 99999, 100000, 1000000, 12345678}) {
+    SCOPED_TRACE(count);
+    const recview::BrowseList list{data, count, count};
+    recview::DrawBrowseHeader(list);
+    recview::ShowCurrentNumber(list);
+    EXPECT_EQ(RowText(2, 17, 21), "-Help");
+    EXPECT_EQ(RowText(2, 55, 55), "\xBA");
+    std::string middle = RowText(2, 22, 54);
+    const std::string label = "\xBA  Record(s) ";
+    ASSERT_NE(middle.find(label), std::string::npos);
+    middle = middle.substr(middle.find(label) + label.size());
+    middle.erase(0, middle.find_first_not_of(' '));
+    const std::string number = std::to_string(count);
+    EXPECT_EQ(middle.substr(0, number.size() + 3), number + " / ");
+    EXPECT_EQ(middle.substr(middle.find_first_not_of(' ', number.size() + 3), number.size()), number);
+  }
+}
+
+// Keys from a script; before the last one is read, another program replaces the phone book.
+class ScreenBesideAWriter final : public platform::TextScreen {
+ public:
+  ScreenBesideAWriter(const keys::KeyList& keys, std::function<void()> write) : write_(std::move(write)) {
+    keys_.AddKeys(keys);
+  }
+  void Show() override {}
+  int ReadKey() override {
+    if (keys_.KeysLeft() == 1 && write_) std::exchange(write_, nullptr)();
+    return keys_.ReadKey();
+  }
+  void Bell() override {}
+  void Release() override {}
+  void Retake() override {}
+
+ private:
+  headless::Screen keys_;
+  std::function<void()> write_;
+};
+
+// As an import does it: a new data file and index, each renamed over the old one.
+void ReplaceBook(const std::vector<phonefile::PhoneRecord>& book) {
+  support::WriteFile("NEW.DAT", records::Bytes(book));
+  std::filesystem::rename("NEW.DAT", std::string(phonefile::DataFileName));
+  std::vector<std::string> names;
+  for (const phonefile::PhoneRecord& record : book) names.push_back(record.LastName.Text());
+  std::string index;
+  for (const std::string& line : records::IndexFor(names)) index += line + "\r\n";
+  support::WriteFile("NEW.IDX", index);
+  std::filesystem::rename("NEW.IDX", std::string(phonefile::IndexFileName));
+}
+
+// recview running while an import adds names before the current ones: the next letter jump
+// lands on the record it names in the book there now, and the list shows that book.
+TEST_F(ListTest, ALetterJumpAfterAnotherProgramReplacedTheBookFollowsTheNewBook) {
+  struct Case {
+    const char* what;
+    int records;
+    int added;  // names "Aa..." before all the others
+  };
+  const Case cases[] = {
+      {"a paged list", 45, 1},
+      {"a one-page list that grows past a page", 10, 8},
+      {"a one-page list that stays on one page", 5, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBook(c.records);
+    std::vector<phonefile::PhoneRecord> book;
+    for (int k = 1; k <= c.added; ++k) book.push_back(records::Make("Aa" + std::to_string(k), "New"));
+    for (int k = 1; k <= c.records; ++k) book.push_back(RecordOf(k, c.records));
+    const int firstE = FirstWithLetter('E', c.records);
+    Restart();
+    platform::Screen::Install(std::make_unique<ScreenBesideAWriter>(keys::KeyList{'e', 'e'}, [&] { ReplaceBook(book); }));
+    EXPECT_THROW(Recview("%B"), headless::OutOfKeys);
+    const int current = firstE + c.added;
+    const std::string count = std::to_string(c.records + c.added) + " / ";
+    EXPECT_EQ(RowText(2, 42, 41 + static_cast<int>(count.size())), count);
+    EXPECT_EQ(RowText(2, 49, 52), scrutil::PadText(std::to_string(current), 4, ' '));
+    EXPECT_EQ(HighlightedRows(), std::vector<int>{9 + current});
+    EXPECT_EQ(RecordOnRow(9 + current), firstE) << "the record of the first E name";
+    EXPECT_EQ(RowText(9 + current, 20, 20), "E");
+    EXPECT_EQ(RowText(recview::ListTop, 4, 6), "New") << "the names added head the page";
+  }
 }
 
 // Every file operation that fails ends the program with exit code 0 or the run time's report.

@@ -222,7 +222,7 @@ TEST_F(VeldorinTest, AFolderOfAnyBytesShowsSafely) {
   const std::string odd = "/data/\x1b[2J\tbook/caf\xC3\xA9/\xFF";
   Keys({Esc});
   menu::RunMenu({odd, {programs}, nullptr});
-  EXPECT_EQ(Value(FolderRow), Padded("/data/?[2J?book/caf?/?", 62));
+  EXPECT_EQ(Value(FolderRow), Padded("/data/?[2J?book/caf\x82/?", 62));
 }
 
 TEST(ShownPath, HomeControlBytesUtf8AndLength) {
@@ -238,7 +238,8 @@ TEST(ShownPath, HomeControlBytesUtf8AndLength) {
       {"/home/anne/book", "/home/ann", 62, "/home/anne/book"},
       {"/srv/book", nullptr, 62, "/srv/book"},
       {"/a\x07" "b\x7F\x9B", nullptr, 62, "/a?b??"},
-      {"/\xE2\x94\x80\xF0\x9F\x93\x9E", nullptr, 62, "/??"},
+      {"/\xE2\x94\x80\xF0\x9F\x93\x9E", nullptr, 62, "/\xC4?"},  // the code page has the line, not the phone
+      {"/M\xC3\xBCller/Do\xC3\xAFs/Gr\xC3\xB6\xC3\x9F\x65/\xC3\x89mile", nullptr, 62, "/M\x81ller/Do\x8Bs/Gr\x94\xE1" "e/\x90mile"},
       {"/\xE2\x94", nullptr, 62, "/??"},
       {"/very/long/path/to/the/book", nullptr, 12, ".../the/book"},
       {"/abcdef", nullptr, 3, "def"},

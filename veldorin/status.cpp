@@ -1,6 +1,9 @@
 #include "veldorin/status.h"
 
+#include <iconv.h>
+
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 #include "common/phonefile.h"
@@ -36,6 +39,23 @@ std::size_t CharacterLength(std::string_view bytes, std::size_t at) {
   return length == wanted ? length : 1;
 }
 
+// The code page 437 character (80h-FFh) of one UTF-8 character, as the screen shows it; none
+// for a character the code page lacks.
+std::optional<char> CodePageChar(std::string_view character) {
+  static const iconv_t toCodePage = ::iconv_open("CP437", "UTF-8");
+  if (toCodePage == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string input(character);
+  char* in = input.data();
+  std::size_t inLeft = input.size();
+  char out[4];
+  char* outEnd = out;
+  std::size_t outLeft = sizeof out;
+  const bool converted = ::iconv(toCodePage, &in, &inLeft, &outEnd, &outLeft) != static_cast<std::size_t>(-1);
+  ::iconv(toCodePage, nullptr, nullptr, nullptr, nullptr);
+  if (!converted || inLeft != 0 || outEnd != out + 1 || static_cast<unsigned char>(out[0]) < 0x80) return std::nullopt;
+  return out[0];
+}
+
 std::string WithHomeAsTilde(const std::string& path, const char* home) {
   if (home == nullptr || home[0] != '/') return path;
   std::string prefix(home);
@@ -67,8 +87,9 @@ std::string Printable(std::string_view bytes) {
       shown += static_cast<char>(byte);
       ++at;
     } else {
-      shown += '?';
-      at += CharacterLength(bytes, at);
+      const std::size_t length = CharacterLength(bytes, at);
+      shown += length > 1 ? CodePageChar(bytes.substr(at, length)).value_or('?') : '?';
+      at += length;
     }
   }
   return shown;

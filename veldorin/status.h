@@ -12,8 +12,10 @@ namespace status {
 // "35 records", "1 record", "no records yet", or why the data file cannot be counted.
 std::string RecordCountText();
 
-// Printable ASCII stays; every other character (a UTF-8 sequence, a control byte, a byte
-// that is no UTF-8) becomes one "?", so nothing reaches the terminal that could act on it.
+// Printable ASCII stays, and a UTF-8 character that code page 437 has (ü, é, ─) becomes its
+// code page character; every other character (a control byte, a byte that is no UTF-8, a
+// character the code page lacks) becomes one "?", so nothing reaches the terminal that could
+// act on it.
 std::string Printable(std::string_view bytes);
 
 // The path as it may be shown in `room` columns: the home directory as "~", printable, and

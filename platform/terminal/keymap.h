@@ -48,6 +48,7 @@ class Decoder {
   // character is dropped).
   void Flush();
   std::optional<int> NextKey();
+  bool HasKey() const { return !keys_.empty(); }
   void DropKeys() { keys_.clear(); }
 
  private:

@@ -103,6 +103,7 @@ class Terminal final : public platform::TextScreen {
 
   void Show() override;
   int ReadKey() override;
+  bool KeyWaiting() override;
   void Bell() override;
   void Release() override;
   void Retake() override;
@@ -268,6 +269,14 @@ void Terminal::LeaveOrDropKeys() {
 std::string Terminal::WayOut() const {
   if (typed_) return "Ctrl-C leaves";
   return quitLetter_ == 0 ? "Esc leaves" : std::string("Esc or ") + quitLetter_ + " leaves";
+}
+
+// Takes in what the terminal has sent already, without waiting.
+bool Terminal::KeyWaiting() {
+  if (state_ != State::Active) return false;
+  while (!decoder_->HasKey() && ReadInput(0)) {
+  }
+  return decoder_->HasKey();
 }
 
 // Reads what the terminal sends until it makes up whole keys; false when a signal (a resize,

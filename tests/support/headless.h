@@ -27,6 +27,8 @@ class Screen final : public platform::TextScreen {
 
   void Show() override { shown_.push_back(video::Bytes()); }
   int ReadKey() override;
+  // Every scripted key has come already, as if typed ahead.
+  bool KeyWaiting() override { return !keys_.empty(); }
   void Bell() override { ++bells_; }
   void Release() override { ++releases_; }
   void Retake() override {}

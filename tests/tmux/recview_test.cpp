@@ -1,4 +1,5 @@
-// recview in a real terminal: a paged list scrolled by one line and by a page.
+// recview in a real terminal: a paged list scrolled by one line and by a page; a name with
+// a letter beyond A-Z typed at the search screen.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -129,6 +130,36 @@ TEST(RecviewInTmux, WithoutAnAlternateScreenThePagedListLeavesTheScreenCleared) 
   EXPECT_EQ(session.ExitCode(), 0);
   for (const std::string& row : session.Screen()) EXPECT_EQ(row, "");
   EXPECT_EQ(session.Format("#{cursor_x} #{cursor_y}"), "0 0");
+}
+
+// A UTF-8 terminal sends ü as two bytes; the search screen takes it as the code page's ü and
+// finds the name stored with it.
+TEST(RecviewInTmux, ANameWithALetterOfTheCodePageIsFoundAsTyped) {
+  phonebookfiles::ScratchDirectory directory("recview-tmux-");
+  phonebookfiles::WriteColourFile(directory.Path(), {{16, 1}, {17, 15}});
+  const std::vector<std::string> names = {"Adams", "Brown", "M\x81ller", "Smith"};
+  std::ofstream data(directory.Path() / "VELDOR{}.DAT", std::ios::binary);
+  std::ofstream index(directory.Path() / "VELDOR{}.IDX", std::ios::binary);
+  for (std::size_t k = 1; k <= names.size(); ++k) {
+    data << StoredField("R" + std::to_string(k), 10) << StoredField(names[k - 1], 20);
+    for (std::size_t width : {30, 20, 2, 5, 16, 4, 30, 78, 78}) data << StoredField("", width);
+    index << "!" << k << "   !" << names[k - 1] << "\r\n";
+  }
+  data.close();
+  index.close();
+  tmux::SessionOptions options;
+  options.directory = directory.Path();
+  tmux::TmuxSession session(std::string(BIN_DIR) + "/recview %G", options);
+  ASSERT_TRUE(session.WaitForText("S E A R C H"));
+  session.SendText("m\u00FCller");
+  ASSERT_TRUE(session.WaitForText("m\u00FCller"));
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitForText("Record(s)"));
+  EXPECT_NE(session.Row(2).find("4 /    3"), std::string::npos) << session.Row(2);
+  EXPECT_NE(session.Row(12).find("M\u00FCller"), std::string::npos) << session.Row(12);
+  session.SendKeys({"Escape"});
+  ASSERT_TRUE(session.WaitForExit());
+  EXPECT_EQ(session.ExitCode(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,225 @@
+#include "common/namelookup.h"
+
+#include <charconv>
+#include <cstdint>
+#include <string>
+
+#include "common/booklock.h"
+#include "common/dialogs.h"
+#include "common/indexfile.h"
+#include "common/scrutil.h"
+#include "common/sorttable.h"
+#include "platform/dosfile.h"
+#include "platform/runtime.h"
+
+namespace namelookup {
+namespace {
+
+using fileidentity::Identity;
+using phonefile::RecordNumber;
+
+// The text after the key's "!": index lines and keys were cut to 79 characters.
+constexpr std::size_t MaxKeyLength = 78;
+// The re-sort orders by the first 14 characters of the last name (its key is "0" and the
+// name, cut to 15), and keeps the order of names alike in those.
+constexpr std::size_t SortedLength = sorttable::SortKey::Capacity - 1;
+// File times advance in steps, so a file written in the same step as the check could be
+// written again and keep its identity: a verdict is kept only for files last modified a step
+// and more before the check began. On Linux's own file systems the step is a clock tick (at
+// most 10 ms); a time with no fraction of a second comes from one that stamps whole seconds
+// (FAT: two). A write sets the change time with the modification time, so the latter tells;
+// the change time stays in the identity, and moves when a tool puts an old time back.
+constexpr std::int64_t FineStepNs = 50'000'000;
+constexpr std::int64_t CoarseStepNs = 2'000'000'000;
+constexpr std::int64_t NsPerSecond = 1'000'000'000;
+
+struct CheckedBook {
+  phonefile::LastNames names;  // mapped: the search reads the names where they lie
+  std::optional<Identity> data;
+  std::optional<Identity> index;
+  // As the last check found them before it began: a check ahead does not repeat itself.
+  std::optional<Identity> dataSeen;
+  std::optional<Identity> indexSeen;
+  bool searchable = false;  // in the re-sort's order with no line end in a name
+  bool kept = false;        // the index was in step and the verdict holds while the identities do
+};
+
+CheckedBook& Book() {
+  static CheckedBook book;
+  return book;
+}
+
+// ---- The check ------------------------------------------------------------------------
+
+// What a missing data or index file does to the check: the lookup reports it in the
+// critical-error box, a check ahead leaves it for the lookup.
+enum class OnMissing { Report, Leave };
+
+struct Missing {};
+
+[[noreturn]] void MissingFile(OnMissing onMissing) {
+  if (onMissing == OnMissing::Report) dialogs::CriticalErrorBox();
+  throw Missing{};
+}
+
+// The index is a cache of the data file: one line per record, each the line its record gives.
+bool IndexInStep(const phonefile::LastNames& names, OnMissing onMissing) {
+  dosfile::TextFile index(phonefile::IndexFileName);
+  if (!index.OpenRead()) MissingFile(onMissing);
+  std::string line;
+  std::string expected;
+  RecordNumber k = 0;
+  while (index.ReadLine(line)) {
+    if (++k > names.Count()) return false;
+    indexfile::BuildIndexLine(expected, k, names.Of(k));
+    if (line != expected) return false;
+  }
+  return k == names.Count();
+}
+
+bool IsLineEnd(char ch) { return ch == '\r' || ch == '\n'; }
+
+std::string_view SortedPart(std::string_view name) { return name.substr(0, SortedLength); }
+
+// Whether a binary search over the names finds what the index lines hold: the names in the
+// re-sort's order, and none with a line end, which its index line shows as a blank.
+bool Searchable(const phonefile::LastNames& names) {
+  std::string_view previous;
+  for (RecordNumber k = 1; k <= names.Count(); ++k) {
+    const std::string_view name = names.Of(k);
+    if (name.find_first_of("\r\n") != std::string_view::npos || SortedPart(name) < SortedPart(previous)) return false;
+    previous = name;
+  }
+  return true;
+}
+
+// A rebuild changes the phone book, so it needs the lock, and a lookup does not wait for
+// it: while another program holds it, or when the index cannot be written (a read-only
+// directory, a full disk), the old index stays until a later lookup.
+bool RebuildIndexIfFree() {
+  const booklock::ChangeLock lock;
+  if (!lock.Held()) return false;
+  try {
+    indexfile::RebuildIndex();
+    return true;
+  } catch (const runtime::RunTimeFailure&) {
+    dosfile::EraseIfPresent(indexfile::IndexScratchName);
+    return false;
+  }
+}
+
+bool Settled(const std::optional<Identity>& file, std::int64_t checkBegan) {
+  if (!file) return false;
+  const std::int64_t step = file->modifiedNs % NsPerSecond == 0 ? CoarseStepNs : FineStepNs;
+  return file->modifiedNs < checkBegan - step;
+}
+
+// Maps the data file and checks the index against it. The data file's identity is taken
+// before the mapping and after the check: when they differ another program replaced it
+// meanwhile, and the answer is given without a known book, so a caller that needs one asks
+// again. An index out of step is rebuilt; the answer always comes from the data file.
+void Check(CheckedBook& book, OnMissing onMissing) {
+  const std::int64_t began = fileidentity::NowNs();
+  book.kept = false;
+  book.data = book.dataSeen = fileidentity::Of(phonefile::DataFileName);
+  book.index = book.indexSeen = fileidentity::Of(phonefile::IndexFileName);
+  if (!book.names.Open()) MissingFile(onMissing);
+  bool inStep = IndexInStep(book.names, onMissing);
+  book.searchable = Searchable(book.names);
+  if (!inStep && RebuildIndexIfFree()) {
+    inStep = true;
+    book.index = fileidentity::Of(phonefile::IndexFileName);
+  }
+  const bool unchanged = fileidentity::Of(phonefile::DataFileName) == book.data &&
+                         fileidentity::Of(phonefile::IndexFileName) == book.index;
+  if (!unchanged) book.data.reset();
+  book.kept = inStep && unchanged && Settled(book.data, began) && Settled(book.index, began);
+}
+
+bool StillHolds(const CheckedBook& book) {
+  return book.kept && fileidentity::Of(phonefile::DataFileName) == book.data &&
+         fileidentity::Of(phonefile::IndexFileName) == book.index;
+}
+
+// ---- The search -----------------------------------------------------------------------
+
+// Digits without a leading zero, from 1 to the count; 0 for any other text.
+RecordNumber AsRecordNumber(std::string_view text, RecordNumber count) {
+  if (text.empty() || text.front() == '0') return 0;
+  RecordNumber k = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, k);
+  if (error != std::errc() || stop != end || k < 1 || k > count) return 0;
+  return k;
+}
+
+// The names alike in their sorted part stand together, the first of them where a binary
+// search puts the key's sorted part; among them the data file's order holds.
+RecordNumber FirstInOrder(const phonefile::LastNames& names, std::string_view key) {
+  const std::string_view sortedKey = SortedPart(key);
+  RecordNumber low = 1;
+  RecordNumber high = names.Count() + 1;
+  while (low < high) {
+    const RecordNumber middle = low + (high - low) / 2;
+    if (SortedPart(names.Of(middle)) < sortedKey) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  for (RecordNumber k = low; k <= names.Count() && SortedPart(names.Of(k)).starts_with(sortedKey); ++k) {
+    if (names.Of(k).starts_with(key)) return k;
+  }
+  return indexfile::NoMatch;
+}
+
+// The name as its index line shows it, each line end a blank, begins with the key.
+bool ShownNameBegins(std::string_view name, std::string_view key) {
+  if (key.size() > name.size()) return false;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    if ((IsLineEnd(name[i]) ? ' ' : name[i]) != key[i]) return false;
+  }
+  return true;
+}
+
+RecordNumber FirstShown(const phonefile::LastNames& names, std::string_view key) {
+  for (RecordNumber k = 1; k <= names.Count(); ++k) {
+    if (ShownNameBegins(names.Of(k), key)) return k;
+  }
+  return indexfile::NoMatch;
+}
+
+}  // namespace
+
+Answer Find(std::string_view text) {
+  CheckedBook& book = Book();
+  if (!StillHolds(book)) Check(book, OnMissing::Report);
+  const std::string key = scrutil::CapitaliseWords(text).substr(0, MaxKeyLength);
+  if (const RecordNumber k = AsRecordNumber(key, book.names.Count()); k != 0) return {k, book.data};
+  return {book.searchable ? FirstInOrder(book.names, key) : FirstShown(book.names, key), book.data};
+}
+
+void CheckAhead() {
+  CheckedBook& book = Book();
+  if (StillHolds(book)) return;
+  if (fileidentity::Of(phonefile::DataFileName) == book.dataSeen &&
+      fileidentity::Of(phonefile::IndexFileName) == book.indexSeen) {
+    return;
+  }
+  try {
+    Check(book, OnMissing::Leave);
+  } catch (const Missing&) {
+    book.kept = false;
+  } catch (const runtime::RunTimeFailure&) {
+    book.kept = false;  // the lookup checks again and reports what fails then
+  }
+}
+
+void Forget() {
+  CheckedBook& book = Book();
+  book.kept = false;
+  book.dataSeen.reset();
+  book.indexSeen.reset();
+}
+
+}  // namespace namelookup
