@@ -12,4 +12,7 @@ int Export(const Options& options);
 // the record editor does it; with dryRun only shown.
 int Import(const Options& options);
 
+// The phone book and its CardDAV address book brought in step; with dryRun only shown.
+int Sync(const Options& options);
+
 }  // namespace recport

@@ -10,7 +10,7 @@ namespace recport {
 
 enum ExitCode { Done = 0, BadInput = 1, BadUsage = 2 };
 
-enum class Command { Export, Import, Help };
+enum class Command { Export, Import, Sync, Help };
 enum class Format { VCard, Csv };
 
 struct Options {
@@ -19,6 +19,8 @@ struct Options {
   std::string directory = ".";  // of the phone book
   bool dryRun = false;
   std::vector<std::string> files;  // "-" is standard input or output
+  std::string url;                 // sync: of the address book, or "" for the one remembered
+  std::string caFile;              // sync: a certificate authority trusted besides the system's
 };
 
 struct UsageError {

@@ -20,6 +20,7 @@ int Run(const std::vector<std::string>& arguments) {
     switch (options.command) {
       case Command::Export: return Export(options);
       case Command::Import: return Import(options);
+      case Command::Sync: return Sync(options);
       case Command::Help: break;
     }
   } catch (const std::exception& failure) {  // no memory, a directory that went away
