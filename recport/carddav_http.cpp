@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <utility>
 
 namespace recport::http {
 namespace {
@@ -11,7 +12,9 @@ constexpr std::size_t LargestAnswer = 256u << 20;  // a server cannot fill the m
 constexpr long ConnectSeconds = 15;
 constexpr long StalledSeconds = 60;  // no byte for this long: the connection is given up
 
-int dropAt = 0;
+int actionAt = 0;
+std::function<void()> action;
+int sent = 0;
 
 struct UrlFree {
   void operator()(CURLU* url) const { curl_url_cleanup(url); }
@@ -144,8 +147,8 @@ Response Client::Send(const Request& request) {
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, ConnectSeconds);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, StalledSeconds);
-  ++sent_;
-  if (dropAt > 0 && --dropAt == 0) throw Failure("the connection to " + HostOf(request.url) + " failed: dropped");
+  ++sent;
+  if (actionAt > 0 && --actionAt == 0) std::exchange(action, nullptr)();
   if (const CURLcode code = curl_easy_perform(curl); code != CURLE_OK) FailTransfer(code, request.url, error);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
   char* effective = nullptr;
@@ -159,6 +162,11 @@ Response Client::Send(const Request& request) {
   return response;
 }
 
-void DropConnectionAt(int n) { dropAt = n; }
+int RequestsSent() { return sent; }
+
+void BeforeRequest(int n, std::function<void()> then) {
+  actionAt = n;
+  action = std::move(then);
+}
 
 }  // namespace recport::http

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,17 +53,18 @@ class Client {
 
   // The answer, whatever its status, except 401 and a connection that failed: those throw.
   Response Send(const Request& request);
-  int RequestsSent() const { return sent_; }
 
  private:
   void* curl_;
   std::string netrc_;
   std::string caFile_;
-  int sent_ = 0;
 };
 
-// For tests: the n-th request from now fails as a dropped connection would, once; 0 turns
-// this off.
-void DropConnectionAt(int n);
+// Requests sent by every client since the program started, for tests and benchmarks.
+int RequestsSent();
+
+// For tests: `action` runs once, just before the n-th request from now is sent (it may
+// throw Failure, as a dropped connection would); 0 turns this off.
+void BeforeRequest(int n, std::function<void()> action);
 
 }  // namespace recport::http

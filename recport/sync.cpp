@@ -61,12 +61,12 @@ std::optional<Setup> SetupOf(const Options& options, std::string caFile, int& co
     return std::nullopt;
   }
   if (setup.state) {
-    if (!setup.url.empty() && setup.url != setup.state->url) {
+    if (!setup.url.empty() && setup.url != setup.state->url && setup.url != setup.state->givenUrl) {
       Complain("this phone book syncs with " + setup.state->url + "; remove " + std::string(syncstate::FileName) +
                " to sync it with another address book");
       return std::nullopt;
     }
-    setup.url = setup.state->url;
+    setup.url = setup.state->givenUrl.empty() ? setup.state->url : setup.state->givenUrl;
     if (setup.caFile.empty()) setup.caFile = setup.state->caFile;
   }
   code = BadUsage;
@@ -155,6 +155,24 @@ void SetAside(const std::vector<PhoneRecord>& records) {
   dosfile::Rename(ConflictsScratch, ConflictsName);
 }
 
+// After writing, the server's token moves on past the sync's own changes: when the changes
+// since the old token are exactly those, the new token is kept, so the next sync finds
+// nothing new.
+std::string TokenAfter(carddav::AddressBook& addressBook, const syncplan::Plan& plan, const std::string& token) {
+  if (token.empty() || (plan.uploads.empty() && plan.removals.empty())) return token;
+  const carddav::Changes since = addressBook.ChangesSince(token, "");
+  std::map<std::string, std::string> written;
+  for (const syncstate::Entry& entry : plan.entries) written.emplace(entry.href, entry.etag);
+  for (const carddav::Member& member : since.present) {
+    const auto found = written.find(member.href);
+    if (found == written.end() || found->second.empty() || found->second != member.etag) return token;
+  }
+  for (const std::string& href : since.removed) {
+    if (written.contains(href)) return token;
+  }
+  return since.full ? token : since.syncToken;
+}
+
 void ReplaceBook(const std::vector<PhoneRecord>& records) {
   book::WriteSortedBook(nullptr, records);
   book::ReplaceDataFile();
@@ -185,7 +203,7 @@ class Syncer {
   Syncer(const Setup& setup, http::Client& client) : setup_(setup), client_(client) {}
 
   int Run(bool dryRun, const std::vector<PhoneRecord>& book) {
-    const std::string url = setup_.state ? setup_.url : carddav::FindAddressBook(client_, setup_.url);
+    const std::string url = setup_.state ? setup_.state->url : carddav::FindAddressBook(client_, setup_.url);
     carddav::AddressBook addressBook(client_, url);
     const syncstate::State before = setup_.state.value_or(syncstate::State{});
     const carddav::Changes changes = addressBook.ChangesSince(before.syncToken, before.ctag);
@@ -196,9 +214,10 @@ class Syncer {
                                              [&](const std::string& uid) { return addressBook.NewHref(uid); });
     if (dryRun) return ShowDryRun(plan);
     Upload(addressBook, plan);
+    const std::string token = TokenAfter(addressBook, plan, changes.syncToken);
     SetAside(plan.setAside);
     if (plan.BookChanges()) ReplaceBook(plan.book);
-    const syncstate::State after{url, setup_.caFile, changes.syncToken, changes.ctag, plan.entries};
+    const syncstate::State after{url, setup_.url, setup_.caFile, token, changes.ctag, plan.entries};
     if (!setup_.state || after != *setup_.state) syncstate::Write(after);
     Report(plan, url);
     return Done;

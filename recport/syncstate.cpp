@@ -87,6 +87,7 @@ bool TakeLine(const std::vector<std::string>& parts, State& state) {
   if (kind == "card") return TakeCard(parts, state);
   if (parts.size() != 2) return false;
   if (kind == "url") state.url = parts[1];
+  else if (kind == "given-url") state.givenUrl = parts[1];
   else if (kind == "ca-file") state.caFile = parts[1];
   else if (kind == "sync-token") state.syncToken = parts[1];
   else if (kind == "ctag") state.ctag = parts[1];
@@ -130,6 +131,7 @@ void Write(const State& state) {
   file.Create();
   file.WriteLine(Header);
   file.WriteLine(LineOf({"url", state.url}));
+  if (!state.givenUrl.empty()) file.WriteLine(LineOf({"given-url", state.givenUrl}));
   if (!state.caFile.empty()) file.WriteLine(LineOf({"ca-file", state.caFile}));
   if (!state.syncToken.empty()) file.WriteLine(LineOf({"sync-token", state.syncToken}));
   if (!state.ctag.empty()) file.WriteLine(LineOf({"ctag", state.ctag}));

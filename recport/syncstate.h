@@ -30,8 +30,9 @@ struct Entry {
 };
 
 struct State {
-  std::string url;     // of the address book
-  std::string caFile;  // trusted besides the system's authorities; empty: none
+  std::string url;       // of the address book
+  std::string givenUrl;  // as the user gave it: of the address book, the server or the principal
+  std::string caFile;    // trusted besides the system's authorities; empty: none
   std::string syncToken;
   std::string ctag;  // of servers without sync tokens
   std::vector<Entry> entries;

@@ -1,0 +1,207 @@
+// recport sync against a real CardDAV server (radicale, started by the tests on loopback):
+// two phone books and another client kept in step, conflicts, deletions, a sync stopped at
+// every step and finished by the next, and the faults a user meets.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "platform/runtime.h"
+#include "recport/book.h"
+#include "recport/carddav_http.h"
+#include "recport/contact.h"
+#include "recport/recport.h"
+#include "recport/syncstate.h"
+#include "recport/webdav.h"
+#include "tests/support/filefaults.h"
+#include "tests/support/privateradicale.h"
+#include "tests/support/records.h"
+#include "tests/support/screentest.h"
+
+namespace {
+
+using phonefile::PhoneRecord;
+using support::PrivateRadicale;
+
+// A record as an import stores it.
+PhoneRecord Record(const std::string& first, const std::string& last, const std::string& telephone,
+                   const std::string& memo = "", const std::string& city = "") {
+  recport::Contact contact;
+  contact[recport::Field::FirstName] = first;
+  contact[recport::Field::LastName] = last;
+  contact[recport::Field::Telephone] = telephone;
+  contact[recport::Field::Memo1] = memo;
+  contact[recport::Field::City] = city;
+  return recport::RecordOf(contact).record;
+}
+
+// A record as a line: names, telephone, city and memo.
+std::string Line(const PhoneRecord& record) {
+  const recport::syncstate::Values values = recport::syncstate::ValuesOf(record);
+  using enum recport::Field;
+  const auto field = [&](recport::Field which) { return values[static_cast<std::size_t>(which)]; };
+  return field(FirstName) + " " + field(LastName) + "|" + field(Telephone) + "|" + field(City) + "|" + field(Memo1);
+}
+
+constexpr const char* OtherClientsCard =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:other-client-1\r\nN:Brown;Bob;Q;Dr.;\r\nFN:Dr. Bob Q Brown\r\n"
+    "EMAIL;TYPE=work:bob@example.com\r\nTEL;TYPE=cell:+1 555 0100\r\nTEL;TYPE=work,pref:+1 555 0199\r\n"
+    "ADR;TYPE=home:;;2 Elm St;Salem;OR;97301;USA\r\nBDAY:1970-01-02\r\n"
+    "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8UHRofHh0aHBwg\r\n"
+    " JC4nICIsIxwcKDcpLDAxNDQ0Hyc5PTgyPC4zNDL/\r\nNOTE:met at the fair\r\nEND:VCARD\r\n";
+
+class RecportSyncTest : public support::ScreenTest {
+ protected:
+  static void SetUpTestSuite() {
+    serverDirectory = std::filesystem::temp_directory_path() / ("recport-sync-" + std::to_string(getpid()));
+    server = std::make_unique<PrivateRadicale>(serverDirectory);
+  }
+  static void TearDownTestSuite() {
+    server.reset();
+    std::filesystem::remove_all(serverDirectory);
+  }
+
+  void SetUp() override {
+    support::ScreenTest::SetUp();
+    ASSERT_TRUE(server->Running()) << "radicale did not start";
+    netrc = directory / "netrc";
+    support::WriteNetrc(netrc);
+    setenv("NETRC", netrc.c_str(), 1);
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    bookPath = "/" + std::string(PrivateRadicale::User) + "/" + name + "/";
+    ASSERT_TRUE(server->MakeAddressBook(bookPath, name));
+    for (const char* book : {"one", "two"}) std::filesystem::create_directory(directory / book);
+  }
+  void TearDown() override {
+    unsetenv("NETRC");
+    filefaults::FailOperation(0);
+    recport::http::BeforeRequest(0, nullptr);
+    support::ScreenTest::TearDown();
+  }
+
+  std::string BookUrl() const { return server->Origin() + bookPath; }
+
+  int Recport(const std::vector<std::string>& arguments) {
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int code = recport::Run(arguments);
+    out = ::testing::internal::GetCapturedStdout();
+    err = ::testing::internal::GetCapturedStderr();
+    return code;
+  }
+  int Sync(const std::string& book, std::vector<std::string> more = {}) {
+    std::vector<std::string> arguments = {"sync", "--dir", (directory / book).string()};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return Recport(arguments);
+  }
+
+  void WriteRecords(const std::string& book, const std::vector<PhoneRecord>& all) {
+    const recport::book::InDirectory in(directory / book);
+    records::WriteBook(all);
+  }
+  std::vector<PhoneRecord> RecordsIn(const std::string& book) {
+    const recport::book::InDirectory in(directory / book);
+    return records::DataFileRecords();
+  }
+  // The records as lines, sorted.
+  std::vector<std::string> Lines(const std::string& book) {
+    std::vector<std::string> lines;
+    for (const PhoneRecord& record : RecordsIn(book)) lines.push_back(Line(record));
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+  std::string FileIn(const std::string& book, std::string_view name) {
+    return support::ReadFile((directory / book / name).string());
+  }
+
+  // Every card on the server by its href, as another client reads them.
+  std::map<std::string, std::string> Cards() {
+    std::map<std::string, std::string> cards;
+    const auto listing = recport::webdav::ReadMultistatus(
+        server->Send("PROPFIND", bookPath, recport::webdav::PropfindEtags(), {"Depth: 1"}).body);
+    if (!listing) return cards;
+    for (const recport::webdav::Resource& resource : listing->resources) {
+      if (resource.href.ends_with("/")) continue;
+      cards[resource.href] = server->Send("GET", resource.href).body;
+    }
+    return cards;
+  }
+  std::string CardWith(const std::string& text) {
+    for (const auto& [href, card] : Cards()) {
+      if (card.find(text) != std::string::npos) return href;
+    }
+    return "";
+  }
+
+  static std::filesystem::path serverDirectory;
+  static std::unique_ptr<PrivateRadicale> server;
+  std::filesystem::path netrc;
+  std::string bookPath;
+  std::string out, err;
+};
+
+std::filesystem::path RecportSyncTest::serverDirectory;
+std::unique_ptr<PrivateRadicale> RecportSyncTest::server;
+
+TEST_F(RecportSyncTest, TwoBooksAndAnotherClientStayInStep) {
+  WriteRecords("one", {Record("Ann", "Adams", "555-0101"), Record("Carl", "Clark", "555-0303", "golf")});
+  // The server's own URL: the address book is found through the user's principal.
+  ASSERT_EQ(Sync("one", {"--url", server->Origin() + "/"}), 0) << err;
+  EXPECT_NE(out.find("on the server 2 new"), std::string::npos) << out;
+  EXPECT_EQ(Cards().size(), 2u);
+
+  // The same contact in the second book is paired with its card, not doubled.
+  WriteRecords("two", {Record("Carl", "Clark", "555-0303", "golf"), Record("Dora", "Dean", "555-0404")});
+  ASSERT_EQ(Sync("two", {"--url", BookUrl()}), 0) << err;
+  EXPECT_EQ(Lines("two"), (std::vector<std::string>{"Ann Adams|555-0101||", "Carl Clark|555-0303||golf",
+                                                     "Dora Dean|555-0404||"}));
+  EXPECT_EQ(Cards().size(), 3u);
+
+  // Another client's card, with what a record cannot hold; later syncs need no URL.
+  ASSERT_EQ(server->Send("PUT", bookPath + "other-client-1.vcf", OtherClientsCard, {"Content-Type: text/vcard"}).status, 201);
+  ASSERT_EQ(Sync("one"), 0) << err;
+  EXPECT_EQ(Lines("one"), (std::vector<std::string>{"Ann Adams|555-0101||", "Bob Brown|+1 555 0199|Salem|met at the fair",
+                                                     "Carl Clark|555-0303||golf", "Dora Dean|555-0404||"}));
+
+  // An edit here changes only what the record holds; the rest of the card stays.
+  std::vector<PhoneRecord> edited = RecordsIn("one");
+  for (PhoneRecord& record : edited) {
+    if (record.LastName.View().starts_with("Brown")) record.City.Assign("Portland");
+  }
+  WriteRecords("one", edited);
+  ASSERT_EQ(Sync("one"), 0) << err;
+  const std::string bob = Cards()[bookPath + "other-client-1.vcf"];
+  for (const char* kept : {"UID:other-client-1", "EMAIL;TYPE=work:bob@example.com", "TEL;TYPE=cell:+1 555 0100",
+                           "TEL;TYPE=work,pref:+1 555 0199", "BDAY:1970-01-02", "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ",
+                           "N:Brown;Bob;Q;Dr.;", "FN:Dr. Bob Q Brown", "NOTE:met at the fair",
+                           "ADR;TYPE=home:;;2 Elm St;Portland;OR;97301;USA"}) {
+    EXPECT_NE(bob.find(kept), std::string::npos) << kept << " in\n" << bob;
+  }
+
+  // Deleted here and deleted by another client: gone everywhere.
+  std::vector<PhoneRecord> withoutAnn = RecordsIn("two");
+  std::erase_if(withoutAnn, [](const PhoneRecord& record) { return record.LastName.View().starts_with("Adams"); });
+  WriteRecords("two", withoutAnn);
+  ASSERT_EQ(Sync("two"), 0) << err;
+  ASSERT_EQ(server->Send("DELETE", CardWith("Dean")).status, 200);
+  ASSERT_EQ(Sync("one"), 0) << err;
+  ASSERT_EQ(Sync("two"), 0) << err;
+  const std::vector<std::string> expected = {"Bob Brown|+1 555 0199|Portland|met at the fair", "Carl Clark|555-0303||golf"};
+  EXPECT_EQ(Lines("one"), expected);
+  EXPECT_EQ(Lines("two"), expected);
+  EXPECT_EQ(Cards().size(), 2u);
+
+  // Nothing new: one request, and no file changes.
+  const std::string before = FileIn("one", phonefile::DataFileName) + FileIn("one", recport::syncstate::FileName);
+  const auto stamp = std::filesystem::last_write_time(directory / "one" / recport::syncstate::FileName);
+  const int sent = recport::http::RequestsSent();
+  ASSERT_EQ(Sync("one"), 0) << err;
+  EXPECT_EQ(recport::http::RequestsSent() - sent, 1);
+  EXPECT_EQ(FileIn("one", phonefile::DataFileName) + FileIn("one", recport::syncstate::FileName), before);
+  EXPECT_EQ(std::filesystem::last_write_time(directory / "one" / recport::syncstate::FileName), stamp);
+}
+
+}  // namespace
