@@ -151,7 +151,6 @@ void SetAside(const std::vector<PhoneRecord>& records) {
   }
   scratch.Commit();
   scratch.Close();
-  old.Close();
   dosfile::Rename(ConflictsScratch, ConflictsName);
 }
 

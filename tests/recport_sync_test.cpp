@@ -204,4 +204,62 @@ TEST_F(RecportSyncTest, TwoBooksAndAnotherClientStayInStep) {
   EXPECT_EQ(std::filesystem::last_write_time(directory / "one" / recport::syncstate::FileName), stamp);
 }
 
+
+// Of two edits the server's card wins and the record as it was here goes to the conflicts
+// file, which an import takes back; an edit beats a deletion on either side.
+TEST_F(RecportSyncTest, ConflictsKeepTheServersCardAndSetTheLocalVersionAside) {
+  WriteRecords("one", {Record("Ann", "Adams", "555-0101"), Record("Carl", "Clark", "555-0303"),
+                       Record("Eve", "Evans", "555-0505")});
+  ASSERT_EQ(Sync("one", {"--url", BookUrl()}), 0) << err;
+  // Ann edited on both sides; Carl deleted here and edited there; Eve edited here and
+  // deleted there.
+  const std::string ann = CardWith("Adams"), carl = CardWith("Clark"), eve = CardWith("Evans");
+  std::map<std::string, std::string> cards = Cards();
+  const auto edit = [&](const std::string& href, const std::string& note) {
+    std::string card = cards[href];
+    card.insert(card.find("END:VCARD"), "NOTE:" + note + "\r\n");
+    ASSERT_EQ(server->Send("PUT", href, card, {"Content-Type: text/vcard"}).status, 201);
+  };
+  edit(ann, "server side");
+  edit(carl, "still here");
+  ASSERT_EQ(server->Send("DELETE", eve).status, 200);
+  WriteRecords("one", {Record("Ann", "Adams", "555-0101", "local side"), Record("Eve", "Evans", "555-0505", "moved")});
+
+  ASSERT_EQ(Sync("one", {"--dry-run"}), 0) << err;
+  EXPECT_NE(out.find("conflict, the server's card kept: Ann Adams"), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists(directory / "one" / "CONFLICT.VCF"));
+  ASSERT_EQ(Sync("one"), 0) << err;
+  EXPECT_NE(out.find("1 conflict: the server's card was kept"), std::string::npos) << out;
+  EXPECT_EQ(Lines("one"), (std::vector<std::string>{"Ann Adams|555-0101||server side", "Carl Clark|555-0303||still here",
+                                                     "Eve Evans|555-0505||moved"}));
+  EXPECT_EQ(Cards().size(), 3u);
+  EXPECT_NE(CardWith("NOTE:moved"), "");
+  EXPECT_NE(FileIn("one", "CONFLICT.VCF").find("NOTE:local side"), std::string::npos);
+
+  ASSERT_EQ(Recport({"import", "--vcard", "--dir", (directory / "one").string(), (directory / "one" / "CONFLICT.VCF").string()}), 0) << err;
+  EXPECT_EQ(Lines("one").size(), 4u);
+}
+
+// A card changed by another client between the sync's listing and its write is fetched
+// and merged again (412); so is one deleted here that changed meanwhile.
+TEST_F(RecportSyncTest, ACardChangedDuringTheSyncIsMergedAgain) {
+  WriteRecords("one", {Record("Ann", "Adams", "555-0101"), Record("Carl", "Clark", "555-0303")});
+  ASSERT_EQ(Sync("one", {"--url", BookUrl()}), 0) << err;
+  const std::string ann = CardWith("Adams"), carl = CardWith("Clark");
+  WriteRecords("one", {Record("Ann", "Adams", "555-0101", "local side")});
+  std::map<std::string, std::string> cards = Cards();
+  // The report, the fetch of Ann's card, then the write: just before it, both change.
+  recport::http::BeforeRequest(3, [&] {
+    for (const std::string& href : {ann, carl}) {
+      std::string card = cards[href];
+      card.insert(card.find("END:VCARD"), "NOTE:meanwhile\r\n");
+      server->Send("PUT", href, card, {"Content-Type: text/vcard"});
+    }
+  });
+  ASSERT_EQ(Sync("one"), 0) << err;
+  EXPECT_EQ(Lines("one"), (std::vector<std::string>{"Ann Adams|555-0101||meanwhile", "Carl Clark|555-0303||meanwhile"}));
+  EXPECT_NE(FileIn("one", "CONFLICT.VCF").find("NOTE:local side"), std::string::npos);
+  EXPECT_EQ(Cards().size(), 2u);
+}
+
 }  // namespace
