@@ -133,6 +133,7 @@ class Planner {
   }
 
   void TakeDeletedHere(const Entry& entry, Change server, const FetchedCard* card) {
+    if (server == Change::Gone) return;  // deleted on both sides
     if (server == Change::Same) {
       plan_.removals.push_back({entry.href, entry.etag, entry});
       There(&Counts::deleted, RecordOfEntry(entry), "deleted");

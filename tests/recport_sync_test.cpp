@@ -15,6 +15,7 @@
 #include "recport/contact.h"
 #include "recport/recport.h"
 #include "recport/syncstate.h"
+#include "recport/vcard.h"
 #include "recport/webdav.h"
 #include "tests/support/filefaults.h"
 #include "tests/support/privateradicale.h"
@@ -117,23 +118,58 @@ class RecportSyncTest : public support::ScreenTest {
     return support::ReadFile((directory / book / name).string());
   }
 
-  // Every card on the server by its href, as another client reads them.
+  // Every card on the server by its href, as another client reads them: the hrefs, then
+  // the cards in one report.
   std::map<std::string, std::string> Cards() {
     std::map<std::string, std::string> cards;
     const auto listing = recport::webdav::ReadMultistatus(
         server->Send("PROPFIND", bookPath, recport::webdav::PropfindEtags(), {"Depth: 1"}).body);
-    if (!listing) return cards;
+    std::vector<std::string> hrefs;
     for (const recport::webdav::Resource& resource : listing->resources) {
-      if (resource.href.ends_with("/")) continue;
-      cards[resource.href] = server->Send("GET", resource.href).body;
+      if (!resource.href.ends_with("/")) hrefs.push_back(resource.href);
     }
+    if (hrefs.empty()) return cards;
+    const auto fetched = recport::webdav::ReadMultistatus(
+        server->Send("REPORT", bookPath, recport::webdav::Multiget(hrefs), {"Depth: 1"}).body);
+    for (const recport::webdav::Resource& resource : fetched->resources) cards[resource.href] = resource.addressData;
     return cards;
   }
-  std::string CardWith(const std::string& text) {
-    for (const auto& [href, card] : Cards()) {
+  std::string CardWith(const std::string& text) { return CardWith(Cards(), text); }
+  static std::string CardWith(const std::map<std::string, std::string>& cards, const std::string& text) {
+    for (const auto& [href, card] : cards) {
       if (card.find(text) != std::string::npos) return href;
     }
     return "";
+  }
+
+  // The cards on the server as record lines, sorted.
+  std::vector<std::string> CardLines() {
+    std::vector<std::string> lines;
+    for (const auto& [href, card] : Cards()) {
+      for (const recport::Contact& contact : recport::vcard::ReadCards(card).contacts) {
+        lines.push_back(Line(recport::RecordOf(contact).record));
+      }
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+
+  // A fresh address book and book: synced once, then changed on both sides.
+  void PrepareChangesOnBothSides(const std::string& book) {
+    bookPath = "/" + std::string(PrivateRadicale::User) + "/" + book + "/";
+    ASSERT_TRUE(server->MakeAddressBook(bookPath, book));
+    std::filesystem::create_directory(directory / book);
+    WriteRecords(book, {Record("Ann", "Adams", "555-0101"), Record("Carl", "Clark", "555-0303"),
+                        Record("Dora", "Dean", "555-0404"), Record("Eve", "Evans", "555-0505")});
+    ASSERT_EQ(Sync(book, {"--url", BookUrl()}), 0) << err;
+    std::map<std::string, std::string> cards = Cards();
+    const std::string carl = CardWith(cards, "Clark");
+    cards[carl].insert(cards[carl].find("END:VCARD"), "NOTE:from the phone\r\n");
+    ASSERT_EQ(server->Send("PUT", carl, cards[carl], {"Content-Type: text/vcard"}).status, 201);
+    ASSERT_EQ(server->Send("DELETE", CardWith(cards, "Dean")).status, 200);
+    ASSERT_EQ(server->Send("PUT", bookPath + "other-client-1.vcf", OtherClientsCard, {"Content-Type: text/vcard"}).status, 201);
+    WriteRecords(book, {Record("Ann", "Adams", "555-0101", "edited here"), Record("Carl", "Clark", "555-0303"),
+                        Record("Dora", "Dean", "555-0404"), Record("Gus", "Grant", "555-0707")});
   }
 
   static std::filesystem::path serverDirectory;
@@ -260,6 +296,42 @@ TEST_F(RecportSyncTest, ACardChangedDuringTheSyncIsMergedAgain) {
   EXPECT_EQ(Lines("one"), (std::vector<std::string>{"Ann Adams|555-0101||meanwhile", "Carl Clark|555-0303||meanwhile"}));
   EXPECT_NE(FileIn("one", "CONFLICT.VCF").find("NOTE:local side"), std::string::npos);
   EXPECT_EQ(Cards().size(), 2u);
+}
+
+// A sync stopped at any request (a dropped connection) or any file operation (a full or
+// failing disk) leaves the phone book whole, and the next sync finishes the work: every
+// change on both sides carried once, nothing doubled, nothing lost.
+TEST_F(RecportSyncTest, ASyncStoppedAtAnyStepIsFinishedByTheNext) {
+  const std::vector<std::string> expected = {"Ann Adams|555-0101||edited here", "Bob Brown|+1 555 0199|Salem|met at the fair",
+                                             "Carl Clark|555-0303||from the phone", "Gus Grant|555-0707||"};
+  enum class Stop { AtRequest, AtFileOperation };
+  for (Stop stop : {Stop::AtRequest, Stop::AtFileOperation}) {
+    int through = 0;
+    for (int n = 1; n < 200 && through < 3; ++n) {
+      const std::string book = (stop == Stop::AtRequest ? "request-" : "file-") + std::to_string(n);
+      SCOPED_TRACE(book);
+      PrepareChangesOnBothSides(book);
+      const std::string bookBefore = FileIn(book, phonefile::DataFileName);
+      if (stop == Stop::AtRequest) {
+        recport::http::BeforeRequest(n, [] { throw recport::http::Failure("the connection failed: dropped"); });
+      } else {
+        filefaults::FailOperation(n);
+      }
+      const int stopped = Sync(book);
+      filefaults::FailOperation(0);
+      recport::http::BeforeRequest(0, nullptr);
+      through = stopped == 0 ? through + 1 : 0;
+      const std::string data = FileIn(book, phonefile::DataFileName);
+      EXPECT_TRUE(data == bookBefore || Lines(book) == expected) << "the book is whole after the stop";
+      ASSERT_EQ(Sync(book), 0) << err;
+      EXPECT_EQ(Lines(book), expected);
+      EXPECT_EQ(CardLines(), expected);
+      const std::string state = FileIn(book, recport::syncstate::FileName);
+      ASSERT_EQ(Sync(book), 0) << err;
+      EXPECT_EQ(FileIn(book, recport::syncstate::FileName), state) << "a third sync finds nothing new";
+    }
+    EXPECT_EQ(through, 3);
+  }
 }
 
 }  // namespace

@@ -57,6 +57,14 @@ int RunQuietly(const std::vector<std::string>& arguments, const std::filesystem:
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A throwaway store in memory where there is one: radicale makes every write durable, which
+// a test does not need.
+std::filesystem::path StorageIn(const std::filesystem::path& directory) {
+  const std::filesystem::path memory = "/dev/shm";
+  if (!std::filesystem::is_directory(memory)) return directory / "collections";
+  return memory / ("radicale-" + std::to_string(getpid()) + "-" + directory.filename().string());
+}
+
 void WriteConfiguration(const std::filesystem::path& directory, int port, const PrivateRadicale::Tls* tls) {
   std::ofstream config(directory / "config");
   config << "[server]\nhosts = 127.0.0.1:" << port << "\n";
@@ -66,7 +74,7 @@ void WriteConfiguration(const std::filesystem::path& directory, int port, const 
   config << "[auth]\ntype = htpasswd\nhtpasswd_filename = " << (directory / "users").string()
          << "\nhtpasswd_encryption = plain\ndelay = 0\n"
          << "[rights]\ntype = owner_only\n"
-         << "[storage]\nfilesystem_folder = " << (directory / "collections").string() << "\n"
+         << "[storage]\nfilesystem_folder = " << StorageIn(directory).string() << "\n"
          << "[web]\ntype = none\n"
          << "[logging]\nlevel = warning\n";
 }
@@ -111,6 +119,8 @@ void PrivateRadicale::Stop() {
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;
+  std::error_code ignored;
+  std::filesystem::remove_all(StorageIn(directory_), ignored);
 }
 
 PrivateRadicale::Answer PrivateRadicale::Send(const std::string& method, const std::string& path, const std::string& body,
