@@ -38,6 +38,12 @@ Answer Propfind(http::Client& client, const std::string& url, const std::string&
   return answer;
 }
 
+// Only a server's own URL leads to its well-known address book service.
+bool IsServerRoot(const std::string& url) {
+  const std::string path = http::PathOf(url);
+  return path.empty() || path == "/";
+}
+
 std::string WellKnown(const std::string& url) { return http::Resolve(url, "/.well-known/carddav"); }
 
 // The one address book in the home, or a message naming them all.
@@ -68,7 +74,7 @@ std::string FindAddressBook(http::Client& client, const std::string& url) {
     const std::string principal = answer.self ? http::Resolve(answer.url, answer.self->principal) : "";
     if (!principal.empty() && http::PathOf(principal) != http::PathOf(answer.url)) {
       next = principal;
-    } else if (!triedWellKnown && !answer.self) {
+    } else if (!triedWellKnown && !answer.self && IsServerRoot(url)) {
       triedWellKnown = true;
       next = WellKnown(url);
     } else {

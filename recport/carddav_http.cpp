@@ -39,6 +39,15 @@ bool IsLoopback(const std::string& host) {
   return host == "localhost" || host.starts_with("127.") || host == "[::1]";
 }
 
+// The URL without any login: curl puts the one from netrc into the URL it reports.
+std::string WithoutLogin(const std::string& text) {
+  const Url url = Parsed(text);
+  if (!url) return "";
+  curl_url_set(url.get(), CURLUPART_USER, nullptr, 0);
+  curl_url_set(url.get(), CURLUPART_PASSWORD, nullptr, 0);
+  return Part(url, CURLUPART_URL);
+}
+
 std::string HostOf(const std::string& text) {
   const Url url = Parsed(text);
   return url ? Part(url, CURLUPART_HOST) : text;
@@ -153,7 +162,7 @@ Response Client::Send(const Request& request) {
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
   char* effective = nullptr;
   curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective);
-  response.url = effective != nullptr ? effective : request.url;
+  response.url = WithoutLogin(effective != nullptr ? effective : request.url);
   response.etag = Header(curl, "ETag");
   if (response.status == 401) {
     throw Failure("the server " + HostOf(request.url) + " refused the login: check the entry for " +

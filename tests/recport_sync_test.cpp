@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -230,6 +231,14 @@ TEST_F(RecportSyncTest, TwoBooksAndAnotherClientStayInStep) {
   EXPECT_EQ(Lines("two"), expected);
   EXPECT_EQ(Cards().size(), 2u);
 
+  // The password is in no file the sync wrote, nor in what it said.
+  for (const char* book : {"one", "two"}) {
+    for (const auto& file : std::filesystem::directory_iterator(directory / book)) {
+      EXPECT_EQ(support::ReadFile(file.path().string()).find(PrivateRadicale::Password), std::string::npos) << file.path();
+    }
+  }
+  EXPECT_EQ((out + err).find(PrivateRadicale::Password), std::string::npos);
+
   // Nothing new: one request, and no file changes.
   const std::string before = FileIn("one", phonefile::DataFileName) + FileIn("one", recport::syncstate::FileName);
   const auto stamp = std::filesystem::last_write_time(directory / "one" / recport::syncstate::FileName);
@@ -332,6 +341,81 @@ TEST_F(RecportSyncTest, ASyncStoppedAtAnyStepIsFinishedByTheNext) {
     }
     EXPECT_EQ(through, 3);
   }
+}
+
+// What a user meets when the sync cannot be made: each is one line, and nothing changes.
+TEST_F(RecportSyncTest, FaultsAreNamedInOneLineAndChangeNothing) {
+  WriteRecords("one", {Record("Ann", "Adams", "555-0101")});
+  const std::string bookBefore = FileIn("one", phonefile::DataFileName);
+  struct Case {
+    std::string what;
+    std::function<void()> arrange;
+    std::vector<std::string> arguments;
+    int code;
+    std::string message;
+  };
+  const std::string otherBook = "/" + std::string(PrivateRadicale::User) + "/second/";
+  const std::vector<Case> cases = {
+      {"wrong password", [&] { support::WriteNetrc(netrc, "wrong"); }, {"--url", BookUrl()}, 1, "refused the login"},
+      {"netrc others may read", [&] { std::filesystem::permissions(netrc, std::filesystem::perms::group_read, std::filesystem::perm_options::add); },
+       {"--url", BookUrl()}, 1, "may be read by other users"},
+      {"no netrc", [&] { std::filesystem::remove(netrc); }, {"--url", BookUrl()}, 1, "cannot read the login file"},
+      {"server down", [] {}, {"--url", "http://127.0.0.1:1/"}, 1, "cannot reach the server 127.0.0.1"},
+      {"no address book", [] {}, {"--url", server->Origin() + "/ann/nothing-here/"}, 1, "is no address book"},
+      {"http to another machine", [] {}, {"--url", "http://example.com/dav/"}, 2, "only for this machine"},
+      {"login in the URL", [] {}, {"--url", "https://ann:pw@example.com/"}, 2, "put it in the netrc file"},
+      {"no URL yet", [] {}, {}, 2, "no address book is set up here"},
+      {"several address books", [&] { server->MakeAddressBook(otherBook, "Second"); }, {"--url", server->Origin() + "/"}, 1,
+       "there are several address books; name one with --url: \"Second\""},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    support::WriteNetrc(netrc);
+    each.arrange();
+    EXPECT_EQ(Sync("one", each.arguments), each.code);
+    EXPECT_NE(err.find(each.message), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(FileIn("one", phonefile::DataFileName), bookBefore);
+    EXPECT_FALSE(std::filesystem::exists(directory / "one" / recport::syncstate::FileName));
+  }
+  server->Send("DELETE", otherBook);
+
+  // Once set up, the phone book keeps its address book.
+  support::WriteNetrc(netrc);
+  ASSERT_EQ(Sync("one", {"--url", BookUrl()}), 0) << err;
+  EXPECT_EQ(Sync("one", {"--url", server->Origin() + "/ann/elsewhere/"}), 1);
+  EXPECT_NE(err.find("this phone book syncs with " + BookUrl()), std::string::npos) << err;
+  EXPECT_EQ(Sync("one", {"--url", BookUrl()}), 0) << err;
+}
+
+// https with a certificate no authority of the system signed: refused, then trusted once
+// the file of its authority is named; the setting is remembered.
+TEST_F(RecportSyncTest, ASelfSignedCertificateIsTrustedOnlyWhenItsAuthorityIsNamed) {
+  PrivateRadicale::Tls tls;
+  ASSERT_TRUE(support::MakeSelfSignedCertificate(directory, tls));
+  PrivateRadicale secure(directory / "secure", &tls);
+  ASSERT_TRUE(secure.Running());
+  ASSERT_TRUE(secure.MakeAddressBook("/ann/book/", "Book"));
+  WriteRecords("one", {Record("Ann", "Adams", "555-0101")});
+  const std::string url = secure.Origin() + "/ann/book/";
+
+  EXPECT_EQ(Sync("one", {"--url", url}), 1);
+  EXPECT_NE(err.find("the certificate of localhost is not trusted"), std::string::npos) << err;
+  EXPECT_FALSE(std::filesystem::exists(directory / "one" / recport::syncstate::FileName));
+
+  ASSERT_EQ(Sync("one", {"--url", url, "--ca-file", tls.certificate.string()}), 0) << err;
+  EXPECT_NE(out.find("on the server 1 new"), std::string::npos) << out;
+  ASSERT_EQ(Sync("one"), 0) << err;
+}
+
+// curl reports the URL it reached with the login from netrc in it; the URL a sync keeps
+// (found through a redirect, as .well-known/carddav answers) never holds it.
+TEST_F(RecportSyncTest, TheLoginIsInNoUrlReachedThroughARedirect) {
+  recport::http::Client client(netrc, "");
+  const recport::http::Response response =
+      client.Send({"PROPFIND", server->Origin() + "/.well-known/carddav", {"Depth: 0"}, "", true});
+  EXPECT_EQ(response.status, 207);
+  EXPECT_EQ(response.url, server->Origin() + "/");
 }
 
 }  // namespace
