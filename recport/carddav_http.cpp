@@ -12,6 +12,7 @@ constexpr std::size_t LargestAnswer = 256u << 20;  // a server cannot fill the m
 constexpr long ConnectSeconds = 15;
 constexpr long StalledSeconds = 60;  // no byte for this long: the connection is given up
 
+std::function<Response(const Request&)> stand;
 int actionAt = 0;
 std::function<void()> action;
 int sent = 0;
@@ -158,12 +159,17 @@ Response Client::Send(const Request& request) {
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, StalledSeconds);
   ++sent;
   if (actionAt > 0 && --actionAt == 0) std::exchange(action, nullptr)();
+  if (stand) return Checked(stand(request), request);
   if (const CURLcode code = curl_easy_perform(curl); code != CURLE_OK) FailTransfer(code, request.url, error);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
   char* effective = nullptr;
   curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective);
   response.url = WithoutLogin(effective != nullptr ? effective : request.url);
   response.etag = Header(curl, "ETag");
+  return Checked(std::move(response), request);
+}
+
+Response Client::Checked(Response response, const Request& request) const {
   if (response.status == 401) {
     throw Failure("the server " + HostOf(request.url) + " refused the login: check the entry for " +
                   HostOf(request.url) + " in " + netrc_);
@@ -172,6 +178,8 @@ Response Client::Send(const Request& request) {
 }
 
 int RequestsSent() { return sent; }
+
+void AnswerInstead(std::function<Response(const Request&)> answer) { stand = std::move(answer); }
 
 void BeforeRequest(int n, std::function<void()> then) {
   actionAt = n;

@@ -55,6 +55,8 @@ class Client {
   Response Send(const Request& request);
 
  private:
+  Response Checked(Response response, const Request& request) const;
+
   void* curl_;
   std::string netrc_;
   std::string caFile_;
@@ -62,6 +64,10 @@ class Client {
 
 // Requests sent by every client since the program started, for tests and benchmarks.
 int RequestsSent();
+
+// For fuzzing: every request is answered by `answer` instead of a server (nullptr: by the
+// server again).
+void AnswerInstead(std::function<Response(const Request&)> answer);
 
 // For tests: `action` runs once, just before the n-th request from now is sent (it may
 // throw Failure, as a dropped connection would); 0 turns this off.
