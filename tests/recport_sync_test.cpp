@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/dosfile.h"
 #include "platform/runtime.h"
 #include "recport/book.h"
 #include "recport/carddav_http.h"
@@ -379,6 +380,16 @@ TEST_F(RecportSyncTest, FaultsAreNamedInOneLineAndChangeNothing) {
     EXPECT_FALSE(std::filesystem::exists(directory / "one" / recport::syncstate::FileName));
   }
   server->Send("DELETE", otherBook);
+
+  // While another program changes the phone book, the sync leaves it alone.
+  {
+    const recport::book::InDirectory in(directory / "one");
+    dosfile::DirectoryLock other;
+    ASSERT_TRUE(other.TryLock());
+    EXPECT_EQ(Sync("one", {"--url", BookUrl()}), 1);
+    EXPECT_NE(err.find("another program has the phone book"), std::string::npos) << err;
+    EXPECT_TRUE(Cards().empty()) << "nothing went up either";
+  }
 
   // Once set up, the phone book keeps its address book.
   support::WriteNetrc(netrc);

@@ -114,6 +114,10 @@ PrivateRadicale::PrivateRadicale(const std::filesystem::path& directory, const T
 
 PrivateRadicale::~PrivateRadicale() { Stop(); }
 
+std::filesystem::path PrivateRadicale::StoreOf(const std::string& path) const {
+  return StorageIn(directory_) / "collection-root" / std::filesystem::path(path).relative_path();
+}
+
 void PrivateRadicale::Stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);

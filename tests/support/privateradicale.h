@@ -42,6 +42,9 @@ class PrivateRadicale {
               const std::vector<std::string>& headers = {}) const;
   // Creates an address book at the path (as "/ann/book/").
   bool MakeAddressBook(const std::string& path, const std::string& name) const;
+  // Where the server keeps the address book at `path` (as "/ann/book/"): a benchmark may
+  // fill it with cards faster than one upload each.
+  std::filesystem::path StoreOf(const std::string& path) const;
   // Ends the server: from now on it cannot be reached.
   void Stop();
 
