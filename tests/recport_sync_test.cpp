@@ -82,6 +82,7 @@ class RecportSyncTest : public support::ScreenTest {
     unsetenv("NETRC");
     filefaults::FailOperation(0);
     recport::http::BeforeRequest(0, nullptr);
+    recport::http::AnswerInstead(nullptr);
     support::ScreenTest::TearDown();
   }
 
@@ -427,6 +428,35 @@ TEST_F(RecportSyncTest, TheLoginIsInNoUrlReachedThroughARedirect) {
       client.Send({"PROPFIND", server->Origin() + "/.well-known/carddav", {"Depth: 0"}, "", true});
   EXPECT_EQ(response.status, 207);
   EXPECT_EQ(response.url, server->Origin() + "/");
+}
+
+// A server without sync reports: the sync falls back on the address book's ctag and the
+// cards' ETags, and asks once when the ctag has not changed. (radicale answers everything
+// but the sync report, which this server refuses.)
+TEST_F(RecportSyncTest, WithoutSyncReportsTheCtagAndTheEtagsServe) {
+  int refused = 0;
+  recport::http::AnswerInstead([&](const recport::http::Request& request) {
+    if (request.body.find("sync-collection") != std::string::npos) {
+      ++refused;
+      return recport::http::Response{403, request.url, "", "<d:error xmlns:d=\"DAV:\"><d:supported-report/></d:error>"};
+    }
+    const PrivateRadicale::Answer answer =
+        server->Send(request.method, request.url.substr(server->Origin().size()), request.body, request.headers);
+    return recport::http::Response{answer.status, request.url, answer.etag, answer.body};
+  });
+  WriteRecords("one", {Record("Ann", "Adams", "555-0101"), Record("Carl", "Clark", "555-0303")});
+  ASSERT_EQ(Sync("one", {"--url", BookUrl()}), 0) << err;
+  ASSERT_EQ(server->Send("PUT", bookPath + "other-client-1.vcf", OtherClientsCard, {"Content-Type: text/vcard"}).status, 201);
+  ASSERT_EQ(Sync("one"), 0) << err;
+  EXPECT_EQ(Lines("one").size(), 3u);
+  EXPECT_EQ(Cards().size(), 3u);
+  EXPECT_EQ(refused, 1) << "asked once, then known to keep no tokens";
+
+  const std::string before = FileIn("one", phonefile::DataFileName) + FileIn("one", recport::syncstate::FileName);
+  const int sent = recport::http::RequestsSent();
+  ASSERT_EQ(Sync("one"), 0) << err;
+  EXPECT_EQ(recport::http::RequestsSent() - sent, 1) << "the ctag alone";
+  EXPECT_EQ(FileIn("one", phonefile::DataFileName) + FileIn("one", recport::syncstate::FileName), before);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ class PrivateRadicale {
   // server cannot be reached) and the answer's body.
   struct Answer {
     long status = 0;
+    std::string etag;
     std::string body;
   };
   Answer Send(const std::string& method, const std::string& path, const std::string& body = "",
