@@ -143,7 +143,7 @@ void SetAside(const std::vector<PhoneRecord>& records) {
     while (old.ReadLine(line)) scratch.WriteLine(line);
   }
   std::string cards;
-  for (const PhoneRecord& record : records) vcard::AppendCard(ContactOf(record), cards);
+  for (const PhoneRecord& record : records) vcard::AppendCard(syncplan::CardContactOf(record), cards);
   for (std::size_t start = 0; start < cards.size();) {
     const std::size_t end = cards.find("\r\n", start);
     scratch.WriteLine(std::string_view(cards).substr(start, end - start));

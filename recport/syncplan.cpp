@@ -162,8 +162,7 @@ class Planner {
   }
 
   void Edit(const Entry& entry, const PhoneRecord& record, const FetchedCard& card) {
-    const std::string text =
-        cardedit::Edited(card.card.text, ContactOfValues(*entry.record), ContactOf(record));
+    const std::string text = cardedit::Edited(card.card.text, ContactOfValues(*entry.record), CardContactOf(record));
     Keep(record, {entry.href, card.card.etag, entry.uid, syncstate::ValuesOf(record)});
     plan_.uploads.push_back({entry.href, text, card.card.etag, false, plan_.entries.size() - 1, plan_.book.size() - 1});
     There(&Counts::changed, record, "changed");
@@ -173,7 +172,7 @@ class Planner {
     const std::string uid = newUid_();
     const std::string href = newHref_(uid);
     Keep(record, {href, "", uid, syncstate::ValuesOf(record)});
-    plan_.uploads.push_back({href, cardedit::NewCard(ContactOf(record), uid), "", true, plan_.entries.size() - 1,
+    plan_.uploads.push_back({href, cardedit::NewCard(CardContactOf(record), uid), "", true, plan_.entries.size() - 1,
                              plan_.book.size() - 1});
     There(&Counts::added, record, what);
   }
@@ -219,6 +218,8 @@ class Planner {
 };
 
 }  // namespace
+
+Contact CardContactOf(const PhoneRecord& record) { return ContactOfValues(syncstate::ValuesOf(record)); }
 
 FetchedCard Read(carddav::Card card) {
   FetchedCard fetched{std::move(card), std::nullopt, ""};

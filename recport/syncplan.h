@@ -67,7 +67,6 @@ struct Removal {
 // What moved, for the summary.
 struct Counts {
   int added = 0, changed = 0, deleted = 0;
-  bool operator==(const Counts&) const = default;
 };
 
 struct Plan {
@@ -105,6 +104,9 @@ Plan MakePlan(const Inputs& inputs, const std::function<std::string()>& newUid,
 void FollowServer(Plan& plan, const Upload& upload, const FetchedCard& card);
 // A card deleted here that changed meanwhile on the server comes back.
 void Restore(Plan& plan, const FetchedCard& card);
+
+// The record's values as a card carries them: without the blanks after them.
+Contact CardContactOf(const phonefile::PhoneRecord& record);
 
 // "First Last" of a record, in UTF-8, for messages.
 std::string NameOf(const phonefile::PhoneRecord& record);

@@ -205,10 +205,12 @@ TEST_F(RecportSyncTest, TwoBooksAndAnotherClientStayInStep) {
   EXPECT_EQ(Lines("one"), (std::vector<std::string>{"Ann Adams|555-0101||", "Bob Brown|+1 555 0199|Salem|met at the fair",
                                                      "Carl Clark|555-0303||golf", "Dora Dean|555-0404||"}));
 
-  // An edit here changes only what the record holds; the rest of the card stays.
+  // An edit here changes only what the record holds; the rest of the card stays. A field
+  // may keep blanks after its value, as typed.
   std::vector<PhoneRecord> edited = RecordsIn("one");
   for (PhoneRecord& record : edited) {
-    if (record.LastName.View().starts_with("Brown")) record.City.Assign("Portland");
+    if (record.LastName.View().starts_with("Brown")) record.City.Assign("Portland  ");
+    if (record.LastName.View().starts_with("Brown")) record.LastName.Assign("Brown   ");
   }
   WriteRecords("one", edited);
   ASSERT_EQ(Sync("one"), 0) << err;
