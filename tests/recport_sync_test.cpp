@@ -3,6 +3,11 @@
 // every step and finished by the next, and the faults a user meets.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 
 #include <algorithm>
 #include <filesystem>
@@ -175,6 +180,22 @@ class RecportSyncTest : public support::ScreenTest {
                         Record("Dora", "Dean", "555-0404"), Record("Gus", "Grant", "555-0707")});
   }
 
+  // Runs the sync in a child process killed outright (SIGKILL) just before its n-th
+  // request; false when it ended before that.
+  bool KilledBeforeRequest(int n, const std::string& book) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+      std::freopen("/dev/null", "w", stdout);
+      std::freopen("/dev/null", "w", stderr);
+      recport::http::BeforeRequest(n, [] { raise(SIGKILL); });
+      _exit(recport::Run({"sync", "--dir", (directory / book).string()}));
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+  }
+
   static std::filesystem::path serverDirectory;
   static std::unique_ptr<PrivateRadicale> server;
   std::filesystem::path netrc;
@@ -317,23 +338,28 @@ TEST_F(RecportSyncTest, ACardChangedDuringTheSyncIsMergedAgain) {
 TEST_F(RecportSyncTest, ASyncStoppedAtAnyStepIsFinishedByTheNext) {
   const std::vector<std::string> expected = {"Ann Adams|555-0101||edited here", "Bob Brown|+1 555 0199|Salem|met at the fair",
                                              "Carl Clark|555-0303||from the phone", "Gus Grant|555-0707||"};
-  enum class Stop { AtRequest, AtFileOperation };
-  for (Stop stop : {Stop::AtRequest, Stop::AtFileOperation}) {
+  enum class Stop { AtRequest, KilledAtRequest, AtFileOperation };
+  for (Stop stop : {Stop::AtRequest, Stop::KilledAtRequest, Stop::AtFileOperation}) {
     int through = 0;
     for (int n = 1; n < 200 && through < 3; ++n) {
-      const std::string book = (stop == Stop::AtRequest ? "request-" : "file-") + std::to_string(n);
+      const char* kind = stop == Stop::AtRequest ? "request-" : stop == Stop::KilledAtRequest ? "killed-" : "file-";
+      const std::string book = kind + std::to_string(n);
       SCOPED_TRACE(book);
       PrepareChangesOnBothSides(book);
       const std::string bookBefore = FileIn(book, phonefile::DataFileName);
-      if (stop == Stop::AtRequest) {
-        recport::http::BeforeRequest(n, [] { throw recport::http::Failure("the connection failed: dropped"); });
+      if (stop == Stop::KilledAtRequest) {
+        through = KilledBeforeRequest(n, book) ? 0 : through + 1;
       } else {
-        filefaults::FailOperation(n);
+        if (stop == Stop::AtRequest) {
+          recport::http::BeforeRequest(n, [] { throw recport::http::Failure("the connection failed: dropped"); });
+        } else {
+          filefaults::FailOperation(n);
+        }
+        const int stopped = Sync(book);
+        filefaults::FailOperation(0);
+        recport::http::BeforeRequest(0, nullptr);
+        through = stopped == 0 ? through + 1 : 0;
       }
-      const int stopped = Sync(book);
-      filefaults::FailOperation(0);
-      recport::http::BeforeRequest(0, nullptr);
-      through = stopped == 0 ? through + 1 : 0;
       const std::string data = FileIn(book, phonefile::DataFileName);
       EXPECT_TRUE(data == bookBefore || Lines(book) == expected) << "the book is whole after the stop";
       ASSERT_EQ(Sync(book), 0) << err;
