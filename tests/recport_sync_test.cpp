@@ -61,6 +61,9 @@ constexpr const char* OtherClientsCard =
     "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAAgGBgcGBQgHBwcJCQgKDBQNDAsLDBkSEw8UHRofHh0aHBwg\r\n"
     " JC4nICIsIxwcKDcpLDAxNDQ0Hyc5PTgyPC4zNDL/\r\nNOTE:met at the fair\r\nEND:VCARD\r\n";
 
+// Where a sync is stopped: a dropped connection, a kill outright, a failing disk.
+enum class Stop { AtRequest, KilledAtRequest, AtFileOperation };
+
 class RecportSyncTest : public support::ScreenTest {
  protected:
   static void SetUpTestSuite() {
@@ -179,6 +182,8 @@ class RecportSyncTest : public support::ScreenTest {
     WriteRecords(book, {Record("Ann", "Adams", "555-0101", "edited here"), Record("Carl", "Clark", "555-0303"),
                         Record("Dora", "Dean", "555-0404"), Record("Gus", "Grant", "555-0707")});
   }
+
+  void StopAtEachStepThenFinish(Stop stop);
 
   // Runs the sync in a child process killed outright (SIGKILL) just before its n-th
   // request; false when it ended before that.
@@ -332,45 +337,49 @@ TEST_F(RecportSyncTest, ACardChangedDuringTheSyncIsMergedAgain) {
   EXPECT_EQ(Cards().size(), 2u);
 }
 
-// A sync stopped at any request (a dropped connection) or any file operation (a full or
-// failing disk) leaves the phone book whole, and the next sync finishes the work: every
-// change on both sides carried once, nothing doubled, nothing lost.
-TEST_F(RecportSyncTest, ASyncStoppedAtAnyStepIsFinishedByTheNext) {
+// A sync stopped at any request (a dropped connection, or a kill outright) or any file
+// operation (a full or failing disk) leaves the phone book whole, and the next sync
+// finishes the work: every change on both sides carried once, nothing doubled, nothing
+// lost.
+void RecportSyncTest::StopAtEachStepThenFinish(Stop stop) {
   const std::vector<std::string> expected = {"Ann Adams|555-0101||edited here", "Bob Brown|+1 555 0199|Salem|met at the fair",
                                              "Carl Clark|555-0303||from the phone", "Gus Grant|555-0707||"};
-  enum class Stop { AtRequest, KilledAtRequest, AtFileOperation };
-  for (Stop stop : {Stop::AtRequest, Stop::KilledAtRequest, Stop::AtFileOperation}) {
-    int through = 0;
-    for (int n = 1; n < 200 && through < 3; ++n) {
-      const char* kind = stop == Stop::AtRequest ? "request-" : stop == Stop::KilledAtRequest ? "killed-" : "file-";
-      const std::string book = kind + std::to_string(n);
-      SCOPED_TRACE(book);
-      PrepareChangesOnBothSides(book);
-      const std::string bookBefore = FileIn(book, phonefile::DataFileName);
-      if (stop == Stop::KilledAtRequest) {
-        through = KilledBeforeRequest(n, book) ? 0 : through + 1;
+  int through = 0;
+  for (int n = 1; n < 200 && through < 3; ++n) {
+    const char* kind = stop == Stop::AtRequest ? "request-" : stop == Stop::KilledAtRequest ? "killed-" : "file-";
+    const std::string book = kind + std::to_string(n);
+    SCOPED_TRACE(book);
+    PrepareChangesOnBothSides(book);
+    const std::string bookBefore = FileIn(book, phonefile::DataFileName);
+    if (stop == Stop::KilledAtRequest) {
+      through = KilledBeforeRequest(n, book) ? 0 : through + 1;
+    } else {
+      if (stop == Stop::AtRequest) {
+        recport::http::BeforeRequest(n, [] { throw recport::http::Failure("the connection failed: dropped"); });
       } else {
-        if (stop == Stop::AtRequest) {
-          recport::http::BeforeRequest(n, [] { throw recport::http::Failure("the connection failed: dropped"); });
-        } else {
-          filefaults::FailOperation(n);
-        }
-        const int stopped = Sync(book);
-        filefaults::FailOperation(0);
-        recport::http::BeforeRequest(0, nullptr);
-        through = stopped == 0 ? through + 1 : 0;
+        filefaults::FailOperation(n);
       }
-      const std::string data = FileIn(book, phonefile::DataFileName);
-      EXPECT_TRUE(data == bookBefore || Lines(book) == expected) << "the book is whole after the stop";
-      ASSERT_EQ(Sync(book), 0) << err;
-      EXPECT_EQ(Lines(book), expected);
-      EXPECT_EQ(CardLines(), expected);
-      const std::string state = FileIn(book, recport::syncstate::FileName);
-      ASSERT_EQ(Sync(book), 0) << err;
-      EXPECT_EQ(FileIn(book, recport::syncstate::FileName), state) << "a third sync finds nothing new";
+      const int stopped = Sync(book);
+      filefaults::FailOperation(0);
+      recport::http::BeforeRequest(0, nullptr);
+      through = stopped == 0 ? through + 1 : 0;
     }
-    EXPECT_EQ(through, 3);
+    const std::string data = FileIn(book, phonefile::DataFileName);
+    EXPECT_TRUE(data == bookBefore || Lines(book) == expected) << "the book is whole after the stop";
+    ASSERT_EQ(Sync(book), 0) << err;
+    EXPECT_EQ(Lines(book), expected);
+    EXPECT_EQ(CardLines(), expected);
+    const std::string state = FileIn(book, recport::syncstate::FileName);
+    ASSERT_EQ(Sync(book), 0) << err;
+    EXPECT_EQ(FileIn(book, recport::syncstate::FileName), state) << "a third sync finds nothing new";
   }
+  EXPECT_EQ(through, 3);
+}
+
+TEST_F(RecportSyncTest, ASyncStoppedAtAnyRequestIsFinishedByTheNext) { StopAtEachStepThenFinish(Stop::AtRequest); }
+TEST_F(RecportSyncTest, ASyncKilledBeforeAnyRequestIsFinishedByTheNext) { StopAtEachStepThenFinish(Stop::KilledAtRequest); }
+TEST_F(RecportSyncTest, ASyncStoppedAtAnyFileOperationIsFinishedByTheNext) {
+  StopAtEachStepThenFinish(Stop::AtFileOperation);
 }
 
 // What a user meets when the sync cannot be made: each is one line, and nothing changes.
