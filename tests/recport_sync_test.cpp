@@ -240,6 +240,12 @@ TEST_F(RecportSyncTest, TwoBooksAndAnotherClientStayInStep) {
   }
   WriteRecords("one", edited);
   ASSERT_EQ(Sync("one"), 0) << err;
+  // The sync's own writes are nothing new to the next one.
+  const std::string stateAfterEdit = FileIn("one", recport::syncstate::FileName);
+  const int sentAfterEdit = recport::http::RequestsSent();
+  ASSERT_EQ(Sync("one"), 0) << err;
+  EXPECT_EQ(recport::http::RequestsSent() - sentAfterEdit, 1);
+  EXPECT_EQ(FileIn("one", recport::syncstate::FileName), stateAfterEdit);
   const std::string bob = Cards()[bookPath + "other-client-1.vcf"];
   for (const char* kept : {"UID:other-client-1", "EMAIL;TYPE=work:bob@example.com", "TEL;TYPE=cell:+1 555 0100",
                            "TEL;TYPE=work,pref:+1 555 0199", "BDAY:1970-01-02", "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ",
@@ -300,7 +306,9 @@ TEST_F(RecportSyncTest, ConflictsKeepTheServersCardAndSetTheLocalVersionAside) {
   ASSERT_EQ(server->Send("DELETE", eve).status, 200);
   WriteRecords("one", {Record("Ann", "Adams", "555-0101", "local side"), Record("Eve", "Evans", "555-0505", "moved")});
 
+  const std::map<std::string, std::string> cardsBefore = Cards();
   ASSERT_EQ(Sync("one", {"--dry-run"}), 0) << err;
+  EXPECT_EQ(Cards(), cardsBefore) << "a dry run writes nothing to the server";
   EXPECT_NE(out.find("conflict, the server's card kept: Ann Adams"), std::string::npos) << out;
   EXPECT_FALSE(std::filesystem::exists(directory / "one" / "CONFLICT.VCF"));
   ASSERT_EQ(Sync("one"), 0) << err;
