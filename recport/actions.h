@@ -15,5 +15,7 @@ int Import(const Options& options);
 // The records that hold the text in any field, case and accents folded: one line each, or
 // as vCard or CSV; exit code 1 when none does.
 int Find(const Options& options);
+// The phone book and its CardDAV address book brought in step; with dryRun only shown.
+int Sync(const Options& options);
 
 }  // namespace recport

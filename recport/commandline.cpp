@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "recport/synccommand.h"
+
 namespace recport {
 namespace {
 
@@ -74,7 +76,8 @@ std::string CheckCombination(Options& options, int formats) {
 }  // namespace
 
 std::variant<Options, UsageError> ParseCommandLine(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return UsageError{"say export, import, find or --help"};
+  if (arguments.empty()) return UsageError{"say export, import, find, sync or --help"};
+  if (arguments.front() == "sync") return ParseSyncCommandLine(arguments);
   const std::optional<Command> command = CommandNamed(arguments.front());
   if (!command) return UsageError{"unknown command " + arguments.front()};
   Options options;
@@ -100,6 +103,7 @@ std::string_view HelpText() {
        recport import (--vcard | --csv) [--dir DIR] [--dry-run] [--keep-doubles]
                       [--encoding NAME] FILE...
        recport find [--vcard | --csv] [--dir DIR] TEXT
+       recport sync [--url URL] [--ca-file FILE] [--dir DIR] [--dry-run]
        recport --help
 
 Takes the records of the phone book (VELDOR{}.DAT in the current directory, or in DIR)
@@ -131,8 +135,20 @@ find    prints each record that holds TEXT in any field, case and accents aside:
   --encoding NAME the files' encoding, as iconv names it (WINDOWS-1252, SHIFT_JIS...)
   -h, --help      shows this text
 
+sync    brings the phone book and a CardDAV address book in step: new, changed and
+        deleted records go up as cards, cards come down as records. The login comes
+        from the netrc file (~/.netrc, or the file NETRC names), which only its owner
+        may read. The URL (of the address book, of the server, or of the user's
+        principal) and the CA file are remembered beside the phone book in
+        VELDSYNC.TXT, so later syncs need neither. Of two edits the server's card
+        wins; the record as it was here is written to CONFLICT.VCF.
+  --url URL      the address book (https://, or http:// on this machine only)
+  --ca-file FILE a certificate authority trusted besides the system's
+  --dry-run      lists what would change on each side, and changes nothing
+
 Exit status: 0 done; 1 a file with a fault, a file or phone book that could not be
-read or changed, a phone book in use by another program, or nothing found; 2 a command
+read or changed, a phone book in use by another program, nothing found, or a sync that
+failed (the server cannot be reached, refused the login, is no address book...); 2 a command
 line that makes no sense.
 )";
 }

@@ -10,7 +10,7 @@ namespace recport {
 
 enum ExitCode { Done = 0, BadInput = 1, BadUsage = 2 };
 
-enum class Command { Export, Import, Find, Help };
+enum class Command { Export, Import, Find, Sync, Help };
 enum class Format { VCard, Csv };
 
 struct Options {
@@ -22,6 +22,8 @@ struct Options {
   std::string encoding;            // of the files imported, for iconv; empty: UTF-8 or as a byte order mark says
   bool keepDoubles = false;        // import records the phone book already holds
   bool formatGiven = false;        // find: --vcard or --csv instead of one line per record
+  std::string url;                 // sync: of the address book, or "" for the one remembered
+  std::string caFile;              // sync: a certificate authority trusted besides the system's
 };
 
 struct UsageError {

@@ -21,6 +21,7 @@ int Run(const std::vector<std::string>& arguments) {
       case Command::Export: return Export(options);
       case Command::Import: return Import(options);
       case Command::Find: return Find(options);
+      case Command::Sync: return Sync(options);
       case Command::Help: break;
     }
   } catch (const std::exception& failure) {  // no memory, a directory that went away

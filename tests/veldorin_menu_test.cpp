@@ -38,7 +38,7 @@ TEST_F(VeldorinTest, ShowsItemsRecordsFolderAndKeys) {
   menu::RunMenu({"/home/ann/.local/share/veldorin", {programs}, "/home/ann"});
   const std::vector<std::pair<int, std::string>> items = {
       {5, " Insert records"}, {6, " Delete a record"}, {7, " Edit a record"}, {9, " Browse"},  {10, " Search"},
-      {12, " Sort and print"}, {13, " Title screen"},  {15, " Colours"},      {16, " Quit"}};
+      {12, " Sort and print"}, {13, " Title screen"},  {14, " Address book sync"}, {15, " Colours"}, {16, " Quit"}};
   for (const auto& [row, text] : items) EXPECT_EQ(ItemText(row), Padded(text, ItemWidth)) << row;
   EXPECT_EQ(HighlightedRow(), InsertRow);
   EXPECT_EQ(Attr(ItemColumn + 1, InsertRow), 0x0C) << "the highlighted item's letter in light red";
@@ -64,7 +64,7 @@ TEST_F(VeldorinTest, ArrowsHomeAndEndMoveTheHighlightAcrossTheLines) {
       {{Down, Down, Down, Down, Down}, 12},
       {{Up}, QuitRow},
       {{Up, Up}, 15},
-      {{Down, Down, Down, Down, Down, Down, Down, Down, Down}, InsertRow},
+      {{Down, Down, Down, Down, Down, Down, Down, Down, Down, Down}, InsertRow},
       {{End}, QuitRow},
       {{End, Home}, InsertRow},
       {{'x', '7', ' ', keys::Left, keys::PgDn}, InsertRow},
@@ -202,7 +202,7 @@ TEST_F(VeldorinTest, HelpShowsWhatEachItemDoesAndGoesAway) {
   EXPECT_EQ(RowText(5, 7, 20), "Insert records");
   EXPECT_EQ(RowText(5, 23, 32), "recedit %A");
   EXPECT_EQ(RowText(10, 23, 32), "recsort %S");
-  EXPECT_EQ(TextAt(35, 13, "leaves the phone book"), "leaves the phone book");
+  EXPECT_EQ(TextAt(35, 14, "leaves the phone book"), "leaves the phone book");
   EXPECT_EQ(Attr(7, 5), 0x3E) << "yellow on the help windows' background, cyan at first";
   EXPECT_EQ(Attr(23, 5), 0x30) << "in the help windows' text colour, black at first";
   const video::Memory afterHelp = FreshScreenAfter({Down, F1, keys::PgDn, Esc});

@@ -21,6 +21,7 @@
 #include "veldorin/notices.h"
 #include "veldorin/places.h"
 #include "veldorin/status.h"
+#include "veldorin/syncitem.h"
 
 namespace menu {
 namespace {
@@ -29,7 +30,7 @@ using namespace pccolour;
 
 constexpr std::string_view TerminalTrouble = "it could not use this terminal.";
 
-enum class Action { Start, Colours, Quit };
+enum class Action { Start, Sync, Colours, Quit };
 
 struct Item {
   std::string_view text;
@@ -42,7 +43,7 @@ struct Item {
   std::string_view exitOneMeaning;
 };
 
-constexpr std::array<Item, 9> Items{{
+constexpr std::array<Item, 10> Items{{
     {"Insert records", 0, 5, Action::Start, "recedit", "%A", "types in new records and sorts them in", TerminalTrouble},
     {"Delete a record", 0, 6, Action::Start, "recedit", "%D", "finds a record and deletes it", TerminalTrouble},
     {"Edit a record", 0, 7, Action::Start, "recedit", "%E", "finds a record and changes it", TerminalTrouble},
@@ -51,6 +52,7 @@ constexpr std::array<Item, 9> Items{{
     {"Sort and print", 9, 12, Action::Start, "recsort", "%S", "writes sorted lists and prints them", TerminalTrouble},
     {"Title screen", 0, 13, Action::Start, "splash", "%G", "shows the title screen",
      "graphics cannot start: no window, no terminal pictures."},
+    {"Address book sync", 0, 14, Action::Sync, "recport", "sync", "brings a CardDAV address book in step", ""},
     {"Colours", 0, 15, Action::Colours, "", "", "chooses the colours of the screens", ""},
     {"Quit", 0, 16, Action::Quit, "", "", "leaves the phone book", ""},
 }};
@@ -62,7 +64,7 @@ constexpr int WindowTop = 3;
 constexpr int WindowBottom = 17;
 constexpr int ItemColumn = 29;
 constexpr int ItemWidth = 24;
-constexpr std::array<int, 3> SeparatorRows{8, 11, 14};
+constexpr std::array<int, 2> SeparatorRows{8, 11};
 
 // The status panel below it.
 constexpr int PanelLeft = 3;
@@ -97,7 +99,7 @@ void DrawItem(int index, bool highlighted) {
 }
 
 std::string ItemDescription(const Item& item) {
-  if (item.action != Action::Start) return std::string(item.explanation);
+  if (item.program.empty()) return std::string(item.explanation);
   return std::string(item.program) + " " + std::string(item.launchSwitch) + "  " + std::string(item.explanation);
 }
 
@@ -140,7 +142,7 @@ void ShowHelp() {
   int row = HelpTop + 2;
   for (const Item& item : Items) {
     scrutil::ShowText(HelpNameColumn, row, Yellow, background, item.text);
-    if (item.action == Action::Start) {
+    if (!item.program.empty()) {
       scrutil::ShowText(HelpProgramColumn, row, text, background,
                         std::string(item.program) + " " + std::string(item.launchSwitch));
     }
@@ -191,10 +193,21 @@ void StartProgram(const Item& item, const Settings& settings) {
   OfferToSetDamagedEndAside();
 }
 
+// The summary of a sync may take a while to come: the item says so meanwhile.
+void Sync(const Settings& settings) {
+  if (syncitem::IsSetUp()) {
+    ShowValue(ItemRow, "recport sync  syncing with the address book ...");
+    platform::Screen::Get().Show();
+  }
+  syncitem::Run(settings.programDirectories);
+  ShowRecordCount();
+}
+
 // False when the user leaves.
 bool Choose(const Item& item, const Settings& settings) {
   switch (item.action) {
     case Action::Start: StartProgram(item, settings); break;
+    case Action::Sync: Sync(settings); break;
     case Action::Colours:
       colourscreen::ChooseColours();
       DrawMenuScreen(settings);

@@ -80,7 +80,8 @@ TEST_F(PackageTest, NamesTheLibrariesAndTheFontItNeeds) {
   ASSERT_EQ(info.exitCode, 0) << info.err;
   const std::string depends = ControlField(info.out, "Depends");
   for (const char* needed : {"libc6", "libstdc++6", "libtinfo6", "libcups2", "libsdl2-2.0-0", "libsixel1", "zlib1g",
-                             "libcsv3", "hershey-fonts-data", "libcairo2", "libpaper1", "fonts-dejavu-core"}) {
+                             "libcsv3", "libcurl4", "libxml2", "hershey-fonts-data", "libcairo2", "libpaper1",
+                             "fonts-dejavu-core"}) {
     EXPECT_NE(depends.find(needed), std::string::npos) << needed << " is not in: " << depends;
   }
   // The package holds the programs as built for use, without the test build's sanitizers.
