@@ -179,7 +179,9 @@ void RecordFile::WriteMany(const void* records, std::int64_t count) {
   // An append that the disk took only in part would leave a fragment of a record at the
   // end: the file is cut back to where the append began, so it stays whole.
   const int error = errno;
-  if (start >= length) ::ftruncate(fd_, start);
+  if (start >= length && ::ftruncate(fd_, start) != 0) {
+    // A disk that refuses even that keeps the fragment; the write's failure is reported.
+  }
   errno = error;
   Fail("Write", runtime::WriteFailed);
 }
