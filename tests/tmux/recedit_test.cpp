@@ -217,7 +217,7 @@ TEST(ReceditInTmux, AnInterruptDuringTheSaveWaitsForIt) {
   tmux::SessionOptions options;
   options.directory = directory.Path();
   tmux::TmuxSession session(std::string(BIN_DIR) + "/recedit %A", options);
-  ASSERT_TRUE(session.WaitForText("Inserting Record : 1"));
+  ASSERT_TRUE(session.WaitForText("Inserting Record : 200001"));
   session.SendKeys({"Enter"});
   session.SendText("adams");
   for (int field = 0; field < 10; ++field) session.SendKeys({"Enter"});
