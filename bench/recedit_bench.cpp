@@ -85,7 +85,7 @@ void BenchLookup(const std::string& text, const char* situation, const std::func
   for (int i = 0; i < rounds; ++i) {
     spoil();
     const auto start = Stopwatch::now();
-    found = indexfile::FindRecord(text);
+    found = indexfile::FindRecord(text).value_or(0);
     const auto took = Stopwatch::now() - start;
     total += took;
     best = std::min(best, took);

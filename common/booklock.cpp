@@ -1,8 +1,5 @@
 #include "common/booklock.h"
 
-#include "common/dialogs.h"
-#include "platform/runtime.h"
-
 namespace booklock {
 namespace {
 
@@ -12,11 +9,9 @@ bool HoldsRunLock() { return runLock.IsLocked() && runLock.CoversCurrentDirector
 
 }  // namespace
 
-void LockPhoneBook() {
-  if (HoldsRunLock()) return;  // a later action of the same run
-  if (runLock.TryLock()) return;
-  if (runLock.LastError() == 0) dialogs::PhoneBookInUseBox();
-  runtime::RunTimeError(runtime::ErrorNumberFor(runLock.LastError(), runtime::WriteFailed), "Lock", runLock.FileName());
+RunLock TakeRunLock() {
+  if (HoldsRunLock() || runLock.TryLock()) return {true, 0};  // or a later action of the same run
+  return {false, runLock.LastError()};
 }
 
 ChangeLock::ChangeLock() : held_(HoldsRunLock() || own_.TryLock()) {}

@@ -15,11 +15,13 @@ class BookLock : public folderlock::FolderLock {
   BookLock() : FolderLock(phonefile::LockFileName) {}
 };
 
-// The run-first routine of a program that changes the phone book: takes the lock for the
-// rest of the run. When another program holds it, a box says that the phone book is in use
-// and the program ends after one key, with no file touched; a lock that cannot be taken at
-// all (a folder the user may not write) ends it with the run time's error report.
-void LockPhoneBook();
+// The lock for the rest of the run, as a program that changes the phone book takes it
+// before anything else (filechecks::LockPhoneBook says why when it cannot).
+struct RunLock {
+  bool held;
+  int error;  // when not held: 0 while another program holds it, else the system's error code
+};
+RunLock TakeRunLock();
 
 // The lock for one change by a program that otherwise only reads (an index rebuild): held
 // at once when the program holds the lock for its run, taken for the change when no other

@@ -77,7 +77,7 @@ Outcome SetAsideUnderLock() {
   if (!dosfile::Rename(phonefile::TempFileName, phonefile::DataFileName)) {
     runtime::RunTimeError(runtime::WriteFailed, "Sync", phonefile::DataFileName);
   }
-  indexfile::RebuildIndex();
+  if (!indexfile::RebuildIndex()) runtime::RunTimeError(runtime::FileNotFound, "Open", phonefile::DataFileName);
   return outcome;
 }
 

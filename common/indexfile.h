@@ -1,12 +1,13 @@
 // The name index VELDOR{}.IDX, one line per record in data-file order ("!12   !Smith"),
-// its rebuild from the data file, the lookup of a record by last name or number, and the
-// record prompt built on it.
+// its rebuild from the data file, and the lookup of a record by last name or number. The
+// screens that ask for a record and report what a lookup found are in recordprompt.
 #pragma once
 
 #include <limits>
+#include <optional>
+#include <string>
 #include <string_view>
 
-#include "common/fieldedit.h"
 #include "common/phonefile.h"
 
 namespace indexfile {
@@ -21,17 +22,12 @@ constexpr phonefile::RecordNumber NoMatch = std::numeric_limits<phonefile::Recor
 // whatever the names hold; any other text the first record whose last name begins with it,
 // capitalised as names are stored; NoMatch when none does. The index is checked against the
 // data file before it is trusted, and again whenever either file changed; an index out of
-// step is rebuilt when no other program holds the lock, and never followed. A missing index
-// ends the program through the critical-error box.
-phonefile::RecordNumber FindRecord(std::string_view text);
+// step is rebuilt when no other program holds the lock, and never followed. Nothing when the
+// data or the index file is missing.
+std::optional<phonefile::RecordNumber> FindRecord(std::string_view text);
 // The same, with `data` opened on the data file the answer is a number of, which another
 // program may have put in place of the one the caller had open.
-phonefile::RecordNumber FindRecordIn(phonefile::DataFile& data, std::string_view text);
-
-// Shows the picture, then checks the index while the program waits for the user's key, so
-// that the lookup the key asks for answers at once even in a large phone book. Failures are
-// left for the lookup to report.
-void CheckIndexAhead();
+std::optional<phonefile::RecordNumber> FindRecordIn(phonefile::DataFile& data, std::string_view text);
 
 // The line of record k: "!", k, three blanks, "!", the last name as stored, but with a
 // blank for each CR or LF in it.
@@ -40,25 +36,10 @@ std::string IndexLine(phonefile::RecordNumber k, std::string_view lastName);
 void BuildIndexLine(std::string& line, phonefile::RecordNumber k, std::string_view lastName);
 
 // Writes VELDOR{}.IDX anew from the data file, beside the old one and renamed over it when
-// it is complete and durable. The caller holds the phone book's lock. A data file that
-// cannot be opened ends the program through the critical-error box.
-void RebuildIndex();
+// it is complete and durable. The caller holds the phone book's lock. False, with nothing
+// written, when the data file cannot be opened.
+bool RebuildIndex();
 // The same from the last names of the data file, opened by the caller.
 void RebuildIndex(const phonefile::LastNames& names);
-
-// How each screen asks for a record.
-struct Prompt {
-  std::string_view title;   // centred on row 1
-  std::string_view text;    // at (8,13)
-  int enterColumn;          // where the prompt's word ENTER stands
-  fieldedit::CharSet accepted;
-};
-const Prompt& DeletePrompt();
-const Prompt& EditPrompt();
-const Prompt& SearchPrompt();
-
-// Asks until a record is found and returns its number, with `data` open on the data file.
-// Esc, a missing or empty data file and a missing index end the program.
-phonefile::RecordNumber AskForRecord(const Prompt& prompt, phonefile::DataFile& data);
 
 }  // namespace indexfile

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "common/booklock.h"
-#include "common/dialogs.h"
 #include "common/indexfile.h"
 #include "common/scrutil.h"
 #include "common/sorttable.h"
@@ -51,21 +50,14 @@ CheckedBook& Book() {
 
 // ---- The check ------------------------------------------------------------------------
 
-// What a missing data or index file does to the check: the lookup reports it in the
-// critical-error box, a check ahead leaves it for the lookup.
-enum class OnMissing { Report, Leave };
-
+// A missing data or index file ends the check: the lookup answers that the files are
+// missing, a check ahead leaves it for the lookup.
 struct Missing {};
 
-[[noreturn]] void MissingFile(OnMissing onMissing) {
-  if (onMissing == OnMissing::Report) dialogs::CriticalErrorBox();
-  throw Missing{};
-}
-
 // The index is a cache of the data file: one line per record, each the line its record gives.
-bool IndexInStep(const phonefile::LastNames& names, OnMissing onMissing) {
+bool IndexInStep(const phonefile::LastNames& names) {
   dosfile::TextFile index(phonefile::IndexFileName);
-  if (!index.OpenRead()) MissingFile(onMissing);
+  if (!index.OpenRead()) throw Missing{};
   std::string line;
   std::string expected;
   RecordNumber k = 0;
@@ -100,8 +92,7 @@ bool RebuildIndexIfFree() {
   const booklock::ChangeLock lock;
   if (!lock.Held()) return false;
   try {
-    indexfile::RebuildIndex();
-    return true;
+    return indexfile::RebuildIndex();
   } catch (const runtime::RunTimeFailure&) {
     dosfile::EraseIfPresent(indexfile::IndexScratchName);
     return false;
@@ -118,13 +109,13 @@ bool Settled(const std::optional<Identity>& file, std::int64_t checkBegan) {
 // before the mapping and after the check: when they differ another program replaced it
 // meanwhile, and the answer is given without a known book, so a caller that needs one asks
 // again. An index out of step is rebuilt; the answer always comes from the data file.
-void Check(CheckedBook& book, OnMissing onMissing) {
+void Check(CheckedBook& book) {
   const std::int64_t began = fileidentity::NowNs();
   book.kept = false;
   book.data = book.dataSeen = fileidentity::Of(phonefile::DataFileName);
   book.index = book.indexSeen = fileidentity::Of(phonefile::IndexFileName);
-  if (!book.names.Open()) MissingFile(onMissing);
-  bool inStep = IndexInStep(book.names, onMissing);
+  if (!book.names.Open()) throw Missing{};
+  bool inStep = IndexInStep(book.names);
   book.searchable = Searchable(book.names);
   if (!inStep && RebuildIndexIfFree()) {
     inStep = true;
@@ -193,10 +184,15 @@ RecordNumber FirstShown(const phonefile::LastNames& names, std::string_view key)
 
 Answer Find(std::string_view text) {
   CheckedBook& book = Book();
-  if (!StillHolds(book)) Check(book, OnMissing::Report);
+  try {
+    if (!StillHolds(book)) Check(book);
+  } catch (const Missing&) {
+    book.kept = false;
+    return {indexfile::NoMatch, std::nullopt, true};
+  }
   const std::string key = scrutil::CapitaliseWords(text).substr(0, MaxKeyLength);
-  if (const RecordNumber k = AsRecordNumber(key, book.names.Count()); k != 0) return {k, book.data};
-  return {book.searchable ? FirstInOrder(book.names, key) : FirstShown(book.names, key), book.data};
+  if (const RecordNumber k = AsRecordNumber(key, book.names.Count()); k != 0) return {k, book.data, false};
+  return {book.searchable ? FirstInOrder(book.names, key) : FirstShown(book.names, key), book.data, false};
 }
 
 void CheckAhead() {
@@ -207,7 +203,7 @@ void CheckAhead() {
     return;
   }
   try {
-    Check(book, OnMissing::Leave);
+    Check(book);
   } catch (const Missing&) {
     book.kept = false;
   } catch (const runtime::RunTimeFailure&) {

@@ -18,13 +18,15 @@ struct Answer {
   phonefile::RecordNumber found;  // indexfile::NoMatch when nothing is found
   // The data file the answer is a number of.
   std::optional<fileidentity::Identity> book;
+  // The data or the index file is missing: there is no answer.
+  bool filesMissing;
 };
 
 // A record number (digits, no leading zero) within the record count finds that record,
 // whatever the names hold; any other text finds the first record, in data-file order, whose
-// last name begins with it (after word capitalisation). A missing data or index file ends
-// the program through the critical-error box; an index out of step is rebuilt when no other
-// program holds the lock, and is never followed.
+// last name begins with it (after word capitalisation). A missing data or index file gives
+// no answer; an index out of step is rebuilt when no other program holds the lock, and is
+// never followed.
 Answer Find(std::string_view text);
 
 // Checks the index now, while the program waits for the user, so that the lookup that

@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <limits>
 
-#include "common/colours.h"
-#include "common/dialogs.h"
 #include "platform/runtime.h"
 
 namespace phonefile {
@@ -18,26 +16,13 @@ RecordNumber AsRecordNumber(std::int64_t records, std::string_view fileName) {
   return static_cast<RecordNumber>(records);
 }
 
-[[noreturn]] void FailOpen(int error, const std::string& name, int fallback) {
-  std::string place = name;
+}  // namespace
+
+void OpenFailed(int error, std::string_view name, int fallback) {
+  std::string place(name);
   if (error == dosfile::NotRegularFile) place += " (not a regular file)";
   runtime::RunTimeError(runtime::ErrorNumberFor(error, fallback), "Open", place);
 }
-
-// Only a file that is not there is created: one that exists but cannot be opened would be
-// replaced by an empty one, and the phone book lost, so the program stops instead.
-template <typename File>
-void CreateWhenMissing(File& file) {
-  if (file.LastError() != ENOENT) FailOpen(file.LastError(), file.Name(), runtime::ReadFailed);
-  file.Create();
-}
-
-// Appends and rewrites would drop the fragment, so a program that writes stops first.
-void RefuseDamagedEnd(DataFile& data) {
-  if (data.FragmentBytes() != 0) runtime::RunTimeError(runtime::ReadFailed, "Read", data.Name());
-}
-
-}  // namespace
 
 void BlankAllFields(PhoneRecord& record) {
   record.FirstName.Fill(' ');
@@ -71,13 +56,13 @@ RecordNumber DataFile::RecordCount() { return AsRecordNumber(file_.Size(), file_
 
 void DataFile::Seek(RecordNumber k) { file_.Seek(std::int64_t{k} - 1); }
 
-void DataFile::ReadRecord() { file_.Read(&recordBuffer); }
+void DataFile::ReadRecord(PhoneRecord& into) { file_.Read(&into); }
 
 RecordNumber DataFile::ReadRecordsAt(RecordNumber k, PhoneRecord* into, RecordNumber count) {
   return static_cast<RecordNumber>(file_.ReadAt(std::int64_t{k} - 1, into, count));
 }
 
-void DataFile::WriteRecord() { file_.Write(&recordBuffer); }
+void DataFile::WriteRecord(const PhoneRecord& record) { file_.Write(&record); }
 
 void DataFile::WriteRecords(const PhoneRecord* records, std::size_t count) {
   file_.WriteMany(records, static_cast<std::int64_t>(count));
@@ -90,7 +75,7 @@ void DataFile::Commit() { file_.Commit(); }
 void DataFile::Close() { file_.Close(); }
 
 void OpenOrFail(DataFile& file) {
-  if (!file.Open()) FailOpen(file.LastError(), file.Name(), runtime::FileNotFound);
+  if (!file.Open()) OpenFailed(file.LastError(), file.Name(), runtime::FileNotFound);
 }
 
 filereplace::Permissions BookPermissions() { return filereplace::PermissionsOf(DataFileName); }
@@ -109,29 +94,6 @@ std::string_view LastNames::Of(RecordNumber k) const {
   const std::string_view bytes = file_.Bytes().substr(field, sizeof(LastNameField));
   const auto length = std::min<std::size_t>(static_cast<std::uint8_t>(bytes[0]), LastNameField::Capacity);
   return bytes.substr(1, length);
-}
-
-// ---- File checks ----
-
-void OpenPhoneFiles(Access access) {
-  DataFile data(DataFileName, access);
-  if (!data.Open()) CreateWhenMissing(data);
-  if (access == Access::ReadWrite) RefuseDamagedEnd(data);
-  dosfile::TextFile index(IndexFileName);
-  if (!index.OpenRead()) CreateWhenMissing(index);
-  data.Close();
-  index.Close();
-  if (!colours::OpenColourFile()) dialogs::CriticalErrorBox();
-}
-
-void CheckDataFile() {
-  DataFile data(DataFileName, Access::ReadOnly);
-  if (!data.Open()) {
-    if (data.LastError() == ENOENT) dialogs::DataFileMissingBox();
-    FailOpen(data.LastError(), data.Name(), runtime::ReadFailed);
-  }
-  if (data.RecordCount() == 0) dialogs::NoDataBox(16);
-  data.Close();
 }
 
 }  // namespace phonefile

@@ -1,5 +1,6 @@
-// The phone book's records and its data file VELDOR{}.DAT, the record buffer every program
-// holds, and the file checks that run before each action.
+// The phone book's records and its data file VELDOR{}.DAT, and the record buffer every
+// program holds. The checks that run before each action, with their boxes, are in
+// filechecks.
 #pragma once
 
 #include <algorithm>
@@ -80,7 +81,9 @@ static_assert(offsetof(PhoneRecord, Memo2) == 225);
 // Every field full of blanks, as a new record starts on the insert screen.
 void BlankAllFields(PhoneRecord& record);
 
-// The one record the program holds: reading a record replaces it, writing writes it.
+// The one record a program holds while the user sees or changes it. The file routines take
+// the record they read or write as an argument, so no sort or copy changes it behind its
+// user's back.
 PhoneRecord& RecordBuffer();
 
 // 1-based position of a record in a file of PhoneRecords.
@@ -109,13 +112,13 @@ class DataFile {
   RecordNumber RecordCount();
   // Beyond the end is allowed; the next read fails.
   void Seek(RecordNumber k);
-  // Reads the record at the position into the record buffer and moves on by one.
-  void ReadRecord();
+  // Reads the record at the position into `into` and moves on by one.
+  void ReadRecord(PhoneRecord& into);
   // Reads up to count records from record k on into `into` without moving the position;
   // returns the number of records that were there.
   RecordNumber ReadRecordsAt(RecordNumber k, PhoneRecord* into, RecordNumber count);
-  // Writes the record buffer at the position and moves on by one.
-  void WriteRecord();
+  // Writes the record at the position and moves on by one.
+  void WriteRecord(const PhoneRecord& record);
   // Writes count records at the position in one step and moves on by count.
   void WriteRecords(const PhoneRecord* records, std::size_t count);
   bool AtEnd();
@@ -151,21 +154,12 @@ class LastNames {
 // Opens a file whose open the program does not test: a failure ends the program with the
 // run time's error report.
 void OpenOrFail(DataFile& file);
+// Ends the program with the run time's report of an open that failed with `error`; a disk
+// failure without a number of its own counts as `fallback`.
+[[noreturn]] void OpenFailed(int error, std::string_view name, int fallback);
 
 // The permissions of a file written in the place of the data file or holding its records
 // (a scratch copy, a list): those of the data file, which the user may have made private.
 filereplace::Permissions BookPermissions();
-
-// Before every action of recedit and recview: creates a missing data or index file empty
-// and opens the colour file for the rest of the run; without a colour file the
-// critical-error box ends the program. An existing data file must open as the program will
-// use it. A program that changes the phone book does not start on a data file with a
-// damaged end, which its changes would drop: it stops with run-time error 100, the file
-// untouched (the menu offers to set the fragment aside).
-void OpenPhoneFiles(Access access = Access::ReadWrite);
-// Before recsort's sort menu, which only reads the data file: a missing data file, or one
-// without a record, is reported in its box, which ends the program. A data file that exists
-// but cannot be read ends it with the run time's error report. Nothing is created.
-void CheckDataFile();
 
 }  // namespace phonefile

@@ -96,9 +96,10 @@ SortTable ReadKeys(KeyOf keyOf, std::string_view source) {
   phonefile::OpenOrFail(data);
   SortTable table;
   table.reserve(static_cast<std::size_t>(data.RecordCount()));
+  phonefile::PhoneRecord record;
   for (phonefile::RecordNumber k = 1; !data.AtEnd(); ++k) {
-    data.ReadRecord();
-    table.push_back({keyOf(phonefile::RecordBuffer()), k});
+    data.ReadRecord(record);
+    table.push_back({keyOf(record), k});
   }
   data.Close();
   return table;

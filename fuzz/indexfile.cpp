@@ -2,6 +2,7 @@
 // through the checked lookup: every answer must be the one the data file itself gives,
 // whether the index may be rebuilt or another program holds the phone book's lock.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzsupport::StartHeadless({});
   for (const std::string& text : Lookups) {
     fuzzsupport::WriteFile(std::string(phonefile::IndexFileName), index);
-    phonefile::RecordNumber found = 0;
+    std::optional<phonefile::RecordNumber> found;
     const int exitCode = fuzzsupport::RunProgram([&] { found = indexfile::FindRecord(text); });
     fuzzsupport::Require(exitCode == 0, "a lookup gets through");
     fuzzsupport::Require(found == ExpectedAnswer(text), "the lookup answers the record the data file gives");

@@ -8,6 +8,7 @@
 #include "common/colours.h"
 #include "common/dialogs.h"
 #include "common/indexfile.h"
+#include "common/recordprompt.h"
 #include "common/phonefile.h"
 #include "common/windows.h"
 #include "platform/console.h"
@@ -28,9 +29,10 @@ constexpr std::string_view DeleteQuestion = "        Delete this entry?  ";
 void CopyAllBut(phonefile::DataFile& data, phonefile::DataFile& copy, phonefile::RecordNumber doomed) {
   const phonefile::RecordNumber count = data.RecordCount();
   data.Seek(1);
+  phonefile::PhoneRecord record;
   for (phonefile::RecordNumber k = 1; k <= count; ++k) {
-    data.ReadRecord();
-    if (k != doomed) copy.WriteRecord();
+    data.ReadRecord(record);
+    if (k != doomed) copy.WriteRecord(record);
   }
 }
 
@@ -38,7 +40,7 @@ void CopyAllBut(phonefile::DataFile& data, phonefile::DataFile& copy, phonefile:
 
 void DeleteRecord() {
   phonefile::DataFile data;
-  const phonefile::RecordNumber doomed = PickRecord(indexfile::DeletePrompt(), data, Green, Black);
+  const phonefile::RecordNumber doomed = PickRecord(recordprompt::DeletePrompt(), data, Green, Black);
   dialogs::ConfirmBox(QuestionRow, DeleteQuestion);
   EndUnlessConfirmed(data);
 

@@ -11,6 +11,7 @@
 #include "common/dialogs.h"
 #include "common/fieldedit.h"
 #include "common/indexfile.h"
+#include "common/recordprompt.h"
 #include "common/phonefile.h"
 #include "common/scrutil.h"
 #include "common/windows.h"
@@ -181,7 +182,7 @@ bool RunFieldMenu() {
 // Written back whether or not anything changed, durable before the program goes on.
 void WriteBack(phonefile::DataFile& data, phonefile::RecordNumber place) {
   data.Seek(place);
-  data.WriteRecord();
+  data.WriteRecord(phonefile::RecordBuffer());
   data.Commit();
   data.Close();
 }
@@ -190,7 +191,7 @@ void WriteBack(phonefile::DataFile& data, phonefile::RecordNumber place) {
 
 void EditRecord() {
   phonefile::DataFile data;
-  const phonefile::RecordNumber edited = PickRecord(indexfile::EditPrompt(), data, Cyan, Red);
+  const phonefile::RecordNumber edited = PickRecord(recordprompt::EditPrompt(), data, Cyan, Red);
   ShowNamesLine();
   windows::SaveScreen(CardSlot);
   dialogs::ConfirmBox(QuestionRow, EditQuestion);

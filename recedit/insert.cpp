@@ -108,7 +108,7 @@ void TakeFields() {
 
 // Durable at once, so a confirmed record outlives whatever happens to the rest of the run.
 void AppendRecord(phonefile::DataFile& data) {
-  data.WriteRecord();
+  data.WriteRecord(phonefile::RecordBuffer());
   data.Commit();
 }
 

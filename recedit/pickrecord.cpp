@@ -15,11 +15,11 @@ constexpr int CardTop = 3;
 
 }  // namespace
 
-phonefile::RecordNumber PickRecord(const indexfile::Prompt& prompt, phonefile::DataFile& data, int cardColour,
+phonefile::RecordNumber PickRecord(const recordprompt::Prompt& prompt, phonefile::DataFile& data, int cardColour,
                                    int labelColour) {
-  const phonefile::RecordNumber picked = indexfile::AskForRecord(prompt, data);
+  const phonefile::RecordNumber picked = recordprompt::AskForRecord(prompt, data);
   data.Seek(picked);
-  data.ReadRecord();
+  data.ReadRecord(phonefile::RecordBuffer());
   scrutil::PaintRow(25, pccolour::LightGrey);
   recordcard::ShowRecordCard(picked, CardTop, screen::SingleFrame, cardColour, pccolour::White, labelColour);
   return picked;

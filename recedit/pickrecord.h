@@ -3,13 +3,14 @@
 #pragma once
 
 #include "common/indexfile.h"
+#include "common/recordprompt.h"
 #include "common/phonefile.h"
 
 namespace recedit {
 
 // Asks for a record, reads it into the record buffer and shows it on a card at row 3 in
 // white values on cardColour; the data file is left open.
-phonefile::RecordNumber PickRecord(const indexfile::Prompt& prompt, phonefile::DataFile& data, int cardColour,
+phonefile::RecordNumber PickRecord(const recordprompt::Prompt& prompt, phonefile::DataFile& data, int cardColour,
                                    int labelColour);
 
 // Waits for the answer to the question on the screen; No closes the data file and the

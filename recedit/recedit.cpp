@@ -1,6 +1,6 @@
 #include "recedit/recedit.h"
 
-#include "common/booklock.h"
+#include "common/filechecks.h"
 #include "common/phonefile.h"
 #include "recedit/actions.h"
 
@@ -9,8 +9,8 @@ namespace {
 
 // Every action changes the phone book: the lock comes before any file is looked at.
 void LockAndOpenPhoneFiles() {
-  booklock::LockPhoneBook();
-  phonefile::OpenPhoneFiles();
+  filechecks::LockPhoneBook();
+  filechecks::OpenPhoneFiles();
 }
 
 }  // namespace

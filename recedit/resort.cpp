@@ -52,7 +52,7 @@ void ResortByLastName() {
   sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced);
   ReplaceDataFile();
   timer::Delay(100);
-  indexfile::RebuildIndex();
+  if (!indexfile::RebuildIndex()) dialogs::CriticalErrorBox();
   ShowCompletedWindow();
   keyboard::ReadKey();
   windows::FillArea(1, 1, 80, 24, Green, Black, 0);

@@ -1,6 +1,6 @@
 #include "recsort/recsort.h"
 
-#include "common/booklock.h"
+#include "common/filechecks.h"
 #include "common/phonefile.h"
 #include "recsort/actions.h"
 
@@ -9,8 +9,8 @@ namespace {
 
 // The sorts write scratch and list files beside the phone book: the lock comes first.
 void LockAndCheckDataFile() {
-  booklock::LockPhoneBook();
-  phonefile::CheckDataFile();
+  filechecks::LockPhoneBook();
+  filechecks::CheckDataFile();
 }
 
 }  // namespace

@@ -87,9 +87,10 @@ void WriteListFile(std::string_view scratchFile, std::string_view listFile) {
   dosfile::TextFile list(listFile);
   list.Create(phonefile::BookPermissions());
   std::string line;
+  phonefile::PhoneRecord record;
   while (!scratch.AtEnd()) {
-    scratch.ReadRecord();
-    WriteListLines(list, phonefile::RecordBuffer(), line);
+    scratch.ReadRecord(record);
+    WriteListLines(list, record, line);
   }
   list.Close();
   scratch.Close();

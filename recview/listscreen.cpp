@@ -9,6 +9,7 @@
 #include "common/colours.h"
 #include "common/dialogs.h"
 #include "common/indexfile.h"
+#include "common/recordprompt.h"
 #include "common/screen.h"
 #include "common/scrutil.h"
 #include "common/windows.h"
@@ -176,19 +177,21 @@ void SetListColours() { SetRowColours(RowLook::Normal); }
 void WriteRow(BrowseList& list, RecordNumber k, int y, RowLook look) {
   SetRowColours(look);
   list.data.Seek(k);
-  list.data.ReadRecord();
+  phonefile::PhoneRecord record;
+  list.data.ReadRecord(record);
   console::GotoXY(1, y);
-  DrawListRow(phonefile::RecordBuffer());
+  DrawListRow(record);
 }
 
 void WriteFullRows(BrowseList& list, RecordNumber first, RecordNumber last) {
   SetListColours();
   console::GotoXY(1, ListTop);
   list.data.Seek(first);
+  phonefile::PhoneRecord record;
   for (RecordNumber k = first; k <= last; ++k) {
-    list.data.ReadRecord();
+    list.data.ReadRecord(record);
     console::ClrEol();
-    DrawListRow(phonefile::RecordBuffer());
+    DrawListRow(record);
     console::WriteLine();
   }
 }
@@ -200,7 +203,7 @@ void FillListArea() {
 
 int ReadListKey(BrowseList& list) {
   if (list.readAhead) return *std::exchange(list.readAhead, std::nullopt);
-  if (!keyboard::KeyWaiting()) indexfile::CheckIndexAhead();
+  if (!keyboard::KeyWaiting()) recordprompt::CheckIndexAhead();
   return scrutil::ReadKeyFolded();
 }
 
@@ -210,7 +213,7 @@ bool IsLetter(int key) { return (key >= 'A' && key <= 'Z') || (key >= 'a' && key
 // number found is one of that book, so the list goes on with it.
 void LetterJump(BrowseList& list, int letter) {
   const char jump = static_cast<char>(LastOfWaitingLetters(list, letter));
-  const RecordNumber found = indexfile::FindRecordIn(list.data, std::string(1, jump));
+  const RecordNumber found = recordprompt::FoundOrReport(indexfile::FindRecordIn(list.data, std::string(1, jump)));
   list.count = list.data.RecordCount();
   if (list.count == 0) dialogs::NoDataBox(10);
   list.current = std::clamp(list.current, RecordNumber{1}, list.count);

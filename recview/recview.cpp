@@ -1,5 +1,6 @@
 #include "recview/recview.h"
 
+#include "common/filechecks.h"
 #include "common/phonefile.h"
 #include "recview/actions.h"
 
@@ -7,7 +8,7 @@ namespace recview {
 namespace {
 
 // The viewer only reads: a phone book the user may not change can still be browsed.
-void OpenPhoneFilesToRead() { phonefile::OpenPhoneFiles(phonefile::Access::ReadOnly); }
+void OpenPhoneFilesToRead() { filechecks::OpenPhoneFiles(phonefile::Access::ReadOnly); }
 
 }  // namespace
 

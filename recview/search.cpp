@@ -1,5 +1,6 @@
 // The search action: the record prompt, then the browse list at the record found.
 #include "common/indexfile.h"
+#include "common/recordprompt.h"
 #include "recview/actions.h"
 #include "recview/browse.h"
 
@@ -7,7 +8,7 @@ namespace recview {
 
 void SearchRecord() {
   phonefile::DataFile data(phonefile::DataFileName, phonefile::Access::ReadOnly);
-  const phonefile::RecordNumber found = indexfile::AskForRecord(indexfile::SearchPrompt(), data);
+  const phonefile::RecordNumber found = recordprompt::AskForRecord(recordprompt::SearchPrompt(), data);
   BrowseFrom({data, data.RecordCount(), found});
 }
 

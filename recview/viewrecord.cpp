@@ -23,7 +23,7 @@ void ViewRecord(phonefile::DataFile& data, phonefile::RecordNumber current) {
   scrutil::CentreText(1, White, Blue, "V I E W     A      R E C O R D");
   scrutil::ShowText(27, PromptRow, Yellow, Blue, "Press any key to return . . .");
   data.Seek(current);
-  data.ReadRecord();
+  data.ReadRecord(phonefile::RecordBuffer());
   recordcard::ShowRecordCard(current, CardTop, screen::BlankFrame, Blue, White, LightRed);
   console::GotoXY(57, PromptRow);
   // The folded read takes an extended key whole, so nothing of it reaches the list.

@@ -1,6 +1,7 @@
 // Two programs on one phone book: a program that changes it holds the lock for its whole
 // run, and a second one is told so and touches nothing.
 #include "common/booklock.h"
+#include "common/filechecks.h"
 
 #include <filesystem>
 
@@ -57,7 +58,7 @@ TEST_F(BookLockTest, TheLockIsHeldForTheWholeRun) {
   booklock::BookLock otherProgram;
   EXPECT_FALSE(otherProgram.TryLock());
   EXPECT_TRUE(booklock::ChangeLock().Held()) << "the program's own changes go ahead";
-  EXPECT_NO_THROW(booklock::LockPhoneBook()) << "a later action of the same run";
+  EXPECT_NO_THROW(filechecks::LockPhoneBook()) << "a later action of the same run";
 }
 
 // A program that only reads takes the lock for one change and gives it back.

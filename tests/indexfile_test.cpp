@@ -1,5 +1,6 @@
 // The index lookup and the record prompt.
 #include "common/indexfile.h"
+#include "common/recordprompt.h"
 
 #include <sys/stat.h>
 
@@ -101,20 +102,20 @@ TEST_F(IndexFileTest, ANumberFindsItsRecordAndANameItsName) {
 // Every stored name can be typed at the prompt: the code page's letters come through.
 TEST_F(IndexFileTest, ThePromptTakesTheCodePagesLetters) {
   records::WritePhoneBook({"Adams", "M\x81ller", "\x90mile"});
-  for (const indexfile::Prompt* prompt : {&indexfile::DeletePrompt(), &indexfile::EditPrompt(), &indexfile::SearchPrompt()}) {
+  for (const recordprompt::Prompt* prompt : {&recordprompt::DeletePrompt(), &recordprompt::EditPrompt(), &recordprompt::SearchPrompt()}) {
     phonefile::DataFile data;
     Keys(Text("m\x9Aller"));
     Keys({Enter});
-    EXPECT_EQ(indexfile::AskForRecord(*prompt, data), 2) << prompt->title;
+    EXPECT_EQ(recordprompt::AskForRecord(*prompt, data), 2) << prompt->title;
     Keys(Text("\x82m"));
     Keys({Enter});
-    EXPECT_EQ(indexfile::AskForRecord(*prompt, data), 3) << prompt->title;
+    EXPECT_EQ(recordprompt::AskForRecord(*prompt, data), 3) << prompt->title;
   }
 }
 
 TEST_F(IndexFileTest, MissingIndexEndsWithTheCriticalErrorBox) {
   Keys({'x'});
-  EXPECT_EQ(support::RunAction([] { indexfile::FindRecord("a"); }), 0);
+  EXPECT_EQ(support::RunAction([] { recordprompt::FoundOrReport(indexfile::FindRecord("a")); }), 0);
   EXPECT_EQ(RowText(12, 25, 55), "Critical Error: File is missing");
 }
 
@@ -123,7 +124,7 @@ TEST_F(IndexFileTest, PromptScreenCells) {
   phonefile::DataFile data;
   Keys(Text("smi"));
   Keys({Enter});
-  EXPECT_EQ(indexfile::AskForRecord(indexfile::DeletePrompt(), data), 2);
+  EXPECT_EQ(recordprompt::AskForRecord(recordprompt::DeletePrompt(), data), 2);
   EXPECT_EQ(RowText(1, 25, 55), "D E L E T E    A    R E C O R D");
   EXPECT_EQ(Attr(25, 1), 0x1F);
   EXPECT_EQ(RowText(3, 2, 4), "\xDA\xC4\xC4");
@@ -156,7 +157,7 @@ TEST_F(IndexFileTest, NothingFoundAsksAgainOnAFreshScreen) {
   Keys({Enter, Esc});  // Esc at "Hit any key" only continues
   Keys(Text("-.3"));   // characters outside the accepted set are ignored
   Keys({Enter});
-  EXPECT_EQ(indexfile::AskForRecord(indexfile::EditPrompt(), data), 3);
+  EXPECT_EQ(recordprompt::AskForRecord(recordprompt::EditPrompt(), data), 3);
   EXPECT_EQ(RowText(1, 26, 54), "E D I T     A     R E C O R D");
   EXPECT_EQ(RowText(8, 50, 53), std::string("3\0\0\0", 4));  // a fresh, empty field
   EXPECT_EQ(RowText(9, 14, 18), "[ 3 ]");
@@ -168,7 +169,7 @@ TEST_F(IndexFileTest, NotFoundWindow) {
   phonefile::DataFile data;
   Keys(Text("Zed"));
   Keys({Enter});
-  EXPECT_THROW(indexfile::AskForRecord(indexfile::SearchPrompt(), data), headless::OutOfKeys);
+  EXPECT_THROW(recordprompt::AskForRecord(recordprompt::SearchPrompt(), data), headless::OutOfKeys);
   EXPECT_EQ(RowText(14, 22, 50), "This entry does not exist ...");
   EXPECT_EQ(Attr(22, 14), 0xE0);
   EXPECT_EQ(RowText(16, 33, 49), "Hit any key . . .");
@@ -195,7 +196,7 @@ TEST_F(IndexFileTest, WaysOutOfThePrompt) {
     c.prepare();
     Keys(c.keys);
     phonefile::DataFile data;
-    EXPECT_EQ(support::RunAction([&] { indexfile::AskForRecord(indexfile::DeletePrompt(), data); }), 0) << c.name;
+    EXPECT_EQ(support::RunAction([&] { recordprompt::AskForRecord(recordprompt::DeletePrompt(), data); }), 0) << c.name;
     EXPECT_NE(RowText(c.row).find(c.text), std::string::npos) << c.name << ": " << RowText(c.row);
     EXPECT_EQ(display->KeysLeft(), 0) << c.name;
   }
@@ -209,7 +210,7 @@ TEST_F(IndexFileTest, AMissingIndexIsReportedAtTheLookupNotWhileTheUserTypes) {
   Keys(Text("smith"));
   Keys({Enter, 'x'});
   phonefile::DataFile data;
-  EXPECT_EQ(support::RunAction([&] { indexfile::AskForRecord(indexfile::EditPrompt(), data); }), 0);
+  EXPECT_EQ(support::RunAction([&] { recordprompt::AskForRecord(recordprompt::EditPrompt(), data); }), 0);
   EXPECT_EQ(RowText(12, 25, 55), "Critical Error: File is missing");
   EXPECT_EQ(display->KeysLeft(), 0);
 }
@@ -220,7 +221,7 @@ TEST_F(IndexFileTest, IndexLongerThanTheDataFileFindsNothingBeyondIt) {
   phonefile::DataFile data;
   Keys(Text("smith"));
   Keys({Enter});
-  EXPECT_THROW(indexfile::AskForRecord(indexfile::DeletePrompt(), data), headless::OutOfKeys);
+  EXPECT_THROW(recordprompt::AskForRecord(recordprompt::DeletePrompt(), data), headless::OutOfKeys);
   EXPECT_EQ(RowText(14, 22, 50), "This entry does not exist ...");
 }
 
@@ -269,10 +270,10 @@ TEST_F(IndexFileTest, APhoneBookReplacedWhileTheUserTypesIsTheOneReadAfterwards)
   typed.push_back(Enter);
   platform::Screen::Install(std::make_unique<ScreenBesideAnotherProgram>(typed, replaceBook));
   phonefile::DataFile data;
-  const phonefile::RecordNumber found = indexfile::AskForRecord(indexfile::DeletePrompt(), data);
+  const phonefile::RecordNumber found = recordprompt::AskForRecord(recordprompt::DeletePrompt(), data);
   EXPECT_EQ(found, 3);
   data.Seek(found);
-  data.ReadRecord();
+  data.ReadRecord(phonefile::RecordBuffer());
   EXPECT_EQ(phonefile::RecordBuffer().LastName.View(), "Clark");
 }
 
@@ -373,7 +374,7 @@ TEST_F(IndexFileTest, AnIndexThatCannotBeRebuiltIsNeverFollowed) {
     EXPECT_EQ(IndexBytes(), stale);
   }
   std::filesystem::permissions(directory, std::filesystem::perms(0555));
-  EXPECT_EQ(support::RunUnprivileged([] { return indexfile::FindRecord("davis"); }), 4);
+  EXPECT_EQ(support::RunUnprivileged([] { return indexfile::FindRecord("davis").value_or(0); }), 4);
   std::filesystem::permissions(directory, std::filesystem::perms(0755));
   EXPECT_EQ(IndexBytes(), stale);
   EXPECT_FALSE(std::filesystem::exists("IDXTEMP.$$$"));
@@ -427,7 +428,7 @@ TEST_F(IndexFileTest, ALookupStoppedAtAnyFileOperationNeverFollowsTheOldIndex) {
     records::WritePhoneBook(Four);
     WriteIndex(records::IndexFor(reversed));
   };
-  const auto run = [&] { return support::RunAction([&] { found = indexfile::FindRecord("brown"); }); };
+  const auto run = [&] { return support::RunAction([&] { found = recordprompt::FoundOrReport(indexfile::FindRecord("brown")); }); };
   const auto checkRun = [&](int exitCode) {
     // A failed open of a tested kind shows its box, which waits for a key; other failures
     // end with the run time's report.

@@ -1,3 +1,4 @@
+#include "common/filechecks.h"
 #include "common/phonefile.h"
 
 #include <sys/stat.h>
@@ -187,18 +188,18 @@ TEST_F(PhoneFileTest, RecordsAreReadIntoAndWrittenFromTheBufferByNumber) {
   DataFile data;
   ASSERT_TRUE(data.Open());
   data.Seek(2);
-  data.ReadRecord();
+  data.ReadRecord(RecordBuffer());
   EXPECT_EQ(RecordBuffer().LastName.Text(), "Jones");
   EXPECT_FALSE(data.AtEnd());
-  data.ReadRecord();  // the position moved on by one
+  data.ReadRecord(RecordBuffer());  // the position moved on by one
   EXPECT_EQ(RecordBuffer().LastName.Text(), "Smith");
   EXPECT_TRUE(data.AtEnd());
 
   RecordBuffer().LastName.Assign("Brown");
   data.Seek(2);
-  data.WriteRecord();
+  data.WriteRecord(RecordBuffer());
   data.Seek(4);  // the end: appends
-  data.WriteRecord();
+  data.WriteRecord(RecordBuffer());
   EXPECT_EQ(data.RecordCount(), 4);
   data.Close();
   EXPECT_EQ(ReadFile("VELDOR{}.DAT"), RecordWithLastName("Adams") + ImageOf(RecordBuffer()) +
@@ -210,7 +211,7 @@ TEST_F(PhoneFileTest, TheScratchFileIsAFileOfPhoneRecordsToo) {
   RecordBuffer().LastName.Assign("Adams");
   DataFile temp(phonefile::TempFileName);
   temp.Create();
-  temp.WriteRecord();
+  temp.WriteRecord(RecordBuffer());
   temp.Close();
   EXPECT_EQ(ReadFile("TEMP.$$$"), RecordWithLastName("Adams"));
 }
@@ -221,7 +222,7 @@ TEST_F(PhoneFileTest, ReadingPastTheLastRecordEndsTheProgramWithError100) {
     DataFile data;
     if (!data.Open()) return;
     data.Seek(2);
-    data.ReadRecord();
+    data.ReadRecord(RecordBuffer());
   };
   EXPECT_EQ(support::RunAction(readRecordTwo), 100);
   EXPECT_EQ(ReportOf(readRecordTwo), "Runtime error 100 at Read VELDOR{}.DAT");
@@ -231,7 +232,7 @@ TEST_F(PhoneFileTest, ReadingPastTheLastRecordEndsTheProgramWithError100) {
 
 TEST_F(PhoneFileTest, FirstRunWithOnlyTheColourFileCreatesEmptyDataAndIndexFiles) {
   support::WriteColourFile(17, std::vector<int>(17, 1));
-  phonefile::OpenPhoneFiles();
+  filechecks::OpenPhoneFiles();
   EXPECT_TRUE(std::filesystem::is_regular_file("VELDOR{}.DAT"));
   EXPECT_TRUE(std::filesystem::is_regular_file("VELDOR{}.IDX"));
   EXPECT_EQ(ReadFile("VELDOR{}.DAT"), "");
@@ -245,7 +246,7 @@ TEST_F(PhoneFileTest, ExistingFilesAreLeftAsTheyAre) {
   const std::string records = RecordWithLastName("Adams") + RecordWithLastName("Smith");
   WriteFile("VELDOR{}.DAT", records);
   WriteFile("VELDOR{}.IDX", "!1   !Adams\r\n!2   !Smith\r\n");
-  phonefile::OpenPhoneFiles();
+  filechecks::OpenPhoneFiles();
   EXPECT_EQ(ReadFile("VELDOR{}.DAT"), records);
   EXPECT_EQ(ReadFile("VELDOR{}.IDX"), "!1   !Adams\r\n!2   !Smith\r\n");
 }
@@ -254,7 +255,7 @@ TEST_F(PhoneFileTest, AMissingIndexIsCreatedEmptyBesideAFullDataFile) {
   support::WriteColourFile(17);
   const std::string records = RecordWithLastName("Adams");
   WriteFile("VELDOR{}.DAT", records);
-  phonefile::OpenPhoneFiles();
+  filechecks::OpenPhoneFiles();
   EXPECT_EQ(ReadFile("VELDOR{}.DAT"), records);
   EXPECT_TRUE(std::filesystem::is_regular_file("VELDOR{}.IDX"));
   EXPECT_EQ(ReadFile("VELDOR{}.IDX"), "");
@@ -262,7 +263,7 @@ TEST_F(PhoneFileTest, AMissingIndexIsCreatedEmptyBesideAFullDataFile) {
 
 TEST_F(PhoneFileTest, WithoutTheColourFileTheCriticalErrorBoxEndsTheProgram) {
   Keys({'x'});
-  EXPECT_EQ(support::RunAction([] { phonefile::OpenPhoneFiles(); }), 0);
+  EXPECT_EQ(support::RunAction([] { filechecks::OpenPhoneFiles(); }), 0);
   EXPECT_EQ(display->KeysLeft(), 0);
   EXPECT_EQ(RowText(12, 25, 55), "Critical Error: File is missing");
   EXPECT_EQ(RowText(14, 28, 44), "Press any key ...");
@@ -329,9 +330,9 @@ TEST_F(PhoneFileTest, AnExistingFileThatCannotBeOpenedIsNeverReplaced) {
     const std::string dataBefore = EntrySnapshot("VELDOR{}.DAT");
     const std::string indexBefore = EntrySnapshot("VELDOR{}.IDX");
 
-    EXPECT_EQ(ReportOf([] { phonefile::OpenPhoneFiles(); }), c.report) << c.what;
+    EXPECT_EQ(ReportOf([] { filechecks::OpenPhoneFiles(); }), c.report) << c.what;
     c.arrange();  // once more, for the exit code
-    EXPECT_EQ(support::RunAction([] { phonefile::OpenPhoneFiles(); }), c.exitCode) << c.what;
+    EXPECT_EQ(support::RunAction([] { filechecks::OpenPhoneFiles(); }), c.exitCode) << c.what;
 
     // Nothing replaced, and nothing created after the failure either.
     EXPECT_EQ(EntrySnapshot("VELDOR{}.DAT"), dataBefore) << c.what;
@@ -343,7 +344,7 @@ TEST_F(PhoneFileTest, AnExistingFileThatCannotBeOpenedIsNeverReplaced) {
 
 TEST_F(PhoneFileTest, CheckDataFileReportsAMissingDataFileAndCreatesNothing) {
   Keys({keys::Enter});
-  EXPECT_EQ(support::RunAction(phonefile::CheckDataFile), 0);
+  EXPECT_EQ(support::RunAction(filechecks::CheckDataFile), 0);
   EXPECT_EQ(display->KeysLeft(), 0);
   EXPECT_EQ(RowText(12, 13, 62), "Critical Error: File is missing or NOT Created yet");
   EXPECT_EQ(Char(10, 10), 218);  // the wide box, (10,10) to (70,15)
@@ -359,7 +360,7 @@ TEST_P(NoDataBoxTest, CheckDataFileShowsTheNoDataBoxLowOnTheScreen) {
   const std::size_t bytes = GetParam();
   WriteFile("VELDOR{}.DAT", std::string(bytes, '\0'));
   Keys({'x'});
-  EXPECT_EQ(support::RunAction(phonefile::CheckDataFile), 0);
+  EXPECT_EQ(support::RunAction(filechecks::CheckDataFile), 0);
   EXPECT_EQ(display->KeysLeft(), 0);
   EXPECT_EQ(RowText(18, 30, 50), "File has No data yet.");
   EXPECT_EQ(RowText(19, 33, 48), "Press any key...");
@@ -373,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(EmptyOrFragment, NoDataBoxTest, ::testing::Values(0u, 3
 
 TEST_F(PhoneFileTest, CheckDataFilePassesAFileWithARecord) {
   WriteFile("VELDOR{}.DAT", RecordWithLastName("Adams"));
-  phonefile::CheckDataFile();
+  filechecks::CheckDataFile();
   EXPECT_EQ(RowText(18), std::string(80, ' '));
   EXPECT_FALSE(std::filesystem::exists("VELDOR{}.IDX"));
 }

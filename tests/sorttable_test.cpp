@@ -166,6 +166,18 @@ TEST_F(SortFilesTest, RecordsAreWrittenInTableOrderAcrossWindows) {
   EXPECT_EQ(support::ReadFile("VELDOR{}.DAT"), records::Bytes(book)) << "the data file is only read";
 }
 
+// The record a program holds (the one the user edits) is its own: a sort reads into records
+// of its own and leaves it alone.
+TEST_F(SortFilesTest, ASortLeavesTheProgramsRecordAlone) {
+  records::WritePhoneBook({"C", "B", "A"});
+  phonefile::RecordBuffer() = records::Make("Edited", "Ann");
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly);
+  sorttable::ExchangeSort(table);
+  sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached);
+  EXPECT_EQ(phonefile::RecordBuffer().LastName.View(), "Edited");
+  EXPECT_EQ(phonefile::RecordBuffer().FirstName.View(), "Ann");
+}
+
 TEST_F(SortFilesTest, ADataFileThatShrankUnderTheTableEndsWithError100) {
   records::WritePhoneBook({"C", "B", "A"});
   sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly);
