@@ -119,6 +119,7 @@ class Terminal final : public platform::TextScreen {
   bool TooSmall() const { return rows_ < video::Rows || columns_ < video::Columns; }
   frame::Cursor VideoCursor() const;
   void Send(const std::string& bytes) const;
+  int ReadKeyHoldingResizes();
   bool WaitForInput();
   bool ReadInput(int timeoutMilliseconds);
   void LeaveOrDropKeys();
@@ -129,6 +130,7 @@ class Terminal final : public platform::TextScreen {
   int outputFd_;
   char quitLetter_;     // leaves, as Esc does, while the first screen waits for a larger terminal
   bool typed_ = false;  // a key has reached the program
+  const sigset_t* waitMask_ = nullptr;  // the signals let in while waiting for a key
   State state_ = State::Untouched;
   std::optional<frame::Painter> painter_;
   std::optional<keymap::Decoder> decoder_;
@@ -244,7 +246,23 @@ void Terminal::Send(const std::string& bytes) const {
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
+// A resize is held back from the picture's drawing to the wait for a key, and let in only
+// during the wait, so it always interrupts the wait: one that came between the two would
+// otherwise be lost, and the picture stay at the old size until the next key.
 int Terminal::ReadKey() {
+  sigset_t resize;
+  sigset_t before;
+  sigemptyset(&resize);
+  sigaddset(&resize, SIGWINCH);
+  sigprocmask(SIG_BLOCK, &resize, &before);
+  waitMask_ = &before;
+  const int key = ReadKeyHoldingResizes();
+  waitMask_ = nullptr;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return key;
+}
+
+int Terminal::ReadKeyHoldingResizes() {
   for (;;) {
     Show();
     if (const auto key = decoder_->NextKey()) {
@@ -294,7 +312,8 @@ bool Terminal::WaitForInput() {
 // Feeds what arrives within the timeout (-1: however long it takes) to the decoder.
 bool Terminal::ReadInput(int timeoutMilliseconds) {
   pollfd input{inputFd_, POLLIN, 0};
-  const int ready = poll(&input, 1, timeoutMilliseconds);
+  const timespec timeout{timeoutMilliseconds / 1000, static_cast<long>(timeoutMilliseconds % 1000) * 1000000};
+  const int ready = ppoll(&input, 1, timeoutMilliseconds < 0 ? nullptr : &timeout, waitMask_);
   if (ready == 0 || (ready < 0 && errno == EINTR)) return false;
   char bytes[ReadSize];
   const ssize_t count = ready > 0 ? ::read(inputFd_, bytes, sizeof bytes) : -1;
