@@ -7,11 +7,11 @@
 
 #include "recport/textlines.h"
 #include "recport/vcard.h"
+#include "recport/vcardtext.h"
 
 namespace recport::cardedit {
 namespace {
 
-constexpr std::size_t FoldWidth = 75;
 
 // A property of the card: its lines as the server sent them, and unfolded.
 struct Property {
@@ -67,29 +67,8 @@ std::string ValueOf(const std::string& text) {
   return colon < text.size() ? text.substr(colon + 1) : "";
 }
 
-bool IsContinuationByte(char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; }
-
-std::string Folded(std::string_view line) {
-  std::string out;
-  std::size_t room = FoldWidth;
-  while (line.size() > room) {
-    std::size_t cut = room;
-    while (cut > 1 && IsContinuationByte(line[cut])) --cut;
-    out.append(line.substr(0, cut)).append("\r\n ");
-    line.remove_prefix(cut);
-    room = FoldWidth - 1;
-  }
-  return out.append(line);
-}
-
-std::string Escaped(std::string_view text) {
-  std::string escaped;
-  for (char ch : text) {
-    if (ch == '\\' || ch == ';' || ch == ',') escaped += '\\';
-    escaped += ch == '\n' ? std::string("\\n") : std::string(1, ch);
-  }
-  return escaped;
-}
+using vcard::Escaped;
+using vcard::Folded;
 
 // The components of a structured value, still escaped.
 std::vector<std::string> RawComponents(const std::string& value) {

@@ -109,4 +109,28 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && UpperAscii(text.substr(0, prefix.size())) == UpperAscii(prefix);
 }
 
+std::string Escaped(std::string_view text) {
+  std::string escaped;
+  for (char ch : text) {
+    if (ch == '\\' || ch == ';' || ch == ',') escaped += '\\';
+    escaped += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+  }
+  return escaped;
+}
+
+std::string Folded(std::string_view line) {
+  constexpr std::size_t FoldWidth = 75;
+  const auto continuation = [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; };
+  std::string out;
+  std::size_t room = FoldWidth;
+  while (line.size() > room) {
+    std::size_t cut = room;
+    while (cut > 1 && continuation(line[cut])) --cut;
+    out.append(line.substr(0, cut)).append("\r\n ");
+    line.remove_prefix(cut);
+    room = FoldWidth - 1;
+  }
+  return out.append(line);
+}
+
 }  // namespace recport::vcard

@@ -28,4 +28,10 @@ std::optional<std::string> FromCharset(std::string_view text, const std::string&
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
+// The text as a value holds it: "\\", ";", "," escaped, a line break as \n.
+std::string Escaped(std::string_view text);
+// The line folded at 75 bytes, never inside a character: each further piece on a line of
+// its own that starts with a blank; no line end after the last.
+std::string Folded(std::string_view line);
+
 }  // namespace recport::vcard

@@ -8,35 +8,7 @@
 namespace recport::vcard {
 namespace {
 
-constexpr std::size_t FoldWidth = 75;  // bytes of a line before it is folded
-
-std::string Escaped(std::string_view text) {
-  std::string escaped;
-  for (char ch : text) {
-    if (ch == '\\' || ch == ';' || ch == ',') escaped += '\\';
-    if (ch == '\n') {
-      escaped += "\\n";
-    } else {
-      escaped += ch;
-    }
-  }
-  return escaped;
-}
-
-bool IsContinuationByte(char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; }
-
-// Folded at 75 bytes, never inside a character: each further piece starts with a blank.
-void AppendFolded(std::string_view line, std::string& out) {
-  std::size_t room = FoldWidth;
-  while (line.size() > room) {
-    std::size_t cut = room;
-    while (cut > 1 && IsContinuationByte(line[cut])) --cut;
-    out.append(line.substr(0, cut)).append("\r\n ");
-    line.remove_prefix(cut);
-    room = FoldWidth - 1;
-  }
-  out.append(line).append("\r\n");
-}
+void AppendFolded(std::string_view line, std::string& out) { out.append(Folded(line)).append("\r\n"); }
 
 std::string FormattedName(const Contact& contact) {
   const std::string name = JoinNonEmpty({contact[Field::FirstName], contact[Field::LastName]}, " ");

@@ -10,6 +10,7 @@
 #include "recport/contact.h"
 #include "recport/recport.h"
 #include "tests/support/records.h"
+#include "tests/support/recportfixture.h"
 #include "tests/support/screentest.h"
 
 namespace {
@@ -40,19 +41,9 @@ std::vector<Stored> StoredRecords() {
   return all;
 }
 
-class RecportSourcesTest : public support::ScreenTest {
+class RecportSourcesTest : public support::RecportFixture {
  protected:
-  int Recport(const std::vector<std::string>& arguments) {
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int code = recport::Run(arguments);
-    out = ::testing::internal::GetCapturedStdout();
-    err = ::testing::internal::GetCapturedStderr();
-    return code;
-  }
 
-  std::string out;
-  std::string err;
 };
 
 // Each export into an empty phone book: the names, telephones, companies, cities and states

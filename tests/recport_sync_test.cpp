@@ -28,6 +28,7 @@
 #include "tests/support/filefaults.h"
 #include "tests/support/privateradicale.h"
 #include "tests/support/records.h"
+#include "tests/support/recportfixture.h"
 #include "tests/support/screentest.h"
 
 namespace {
@@ -65,7 +66,7 @@ constexpr const char* OtherClientsCard =
 // Where a sync is stopped: a dropped connection, a kill outright, a failing disk.
 enum class Stop { AtRequest, KilledAtRequest, AtFileOperation };
 
-class RecportSyncTest : public support::ScreenTest {
+class RecportSyncTest : public support::RecportFixture {
  protected:
   static void SetUpTestSuite() {
     serverDirectory = std::filesystem::temp_directory_path() / ("recport-sync-" + std::to_string(getpid()));
@@ -77,7 +78,7 @@ class RecportSyncTest : public support::ScreenTest {
   }
 
   void SetUp() override {
-    support::ScreenTest::SetUp();
+    support::RecportFixture::SetUp();
     ASSERT_TRUE(server->Running()) << "radicale did not start";
     netrc = directory / "netrc";
     support::WriteNetrc(netrc);
@@ -92,19 +93,11 @@ class RecportSyncTest : public support::ScreenTest {
     filefaults::FailOperation(0);
     recport::http::BeforeRequest(0, nullptr);
     recport::http::AnswerInstead(nullptr);
-    support::ScreenTest::TearDown();
+    support::RecportFixture::TearDown();
   }
 
   std::string BookUrl() const { return server->Origin() + bookPath; }
 
-  int Recport(const std::vector<std::string>& arguments) {
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int code = recport::Run(arguments);
-    out = ::testing::internal::GetCapturedStdout();
-    err = ::testing::internal::GetCapturedStderr();
-    return code;
-  }
   int Sync(const std::string& book, std::vector<std::string> more = {}) {
     std::vector<std::string> arguments = {"sync", "--dir", (directory / book).string()};
     arguments.insert(arguments.end(), more.begin(), more.end());
@@ -206,7 +199,6 @@ class RecportSyncTest : public support::ScreenTest {
   static std::unique_ptr<PrivateRadicale> server;
   std::filesystem::path netrc;
   std::string bookPath;
-  std::string out, err;
 };
 
 std::filesystem::path RecportSyncTest::serverDirectory;

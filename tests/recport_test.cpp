@@ -12,6 +12,7 @@
 #include "recport/book.h"
 #include "recport/contact.h"
 #include "tests/support/records.h"
+#include "tests/support/recportfixture.h"
 #include "tests/support/screentest.h"
 
 namespace {
@@ -61,17 +62,8 @@ std::vector<PhoneRecord> AwkwardBook() {
   return book;
 }
 
-class RecportTest : public support::ScreenTest {
+class RecportTest : public support::RecportFixture {
  protected:
-  // Runs recport; what it printed is kept in out and err.
-  int Recport(const std::vector<std::string>& arguments) {
-    ::testing::internal::CaptureStdout();
-    ::testing::internal::CaptureStderr();
-    const int code = recport::Run(arguments);
-    out = ::testing::internal::GetCapturedStdout();
-    err = ::testing::internal::GetCapturedStderr();
-    return code;
-  }
 
   // The phone book's files, to see that nothing changed.
   std::string BookFiles() {
@@ -89,8 +81,6 @@ class RecportTest : public support::ScreenTest {
     }
   }
 
-  std::string out;
-  std::string err;
 };
 
 const std::string Header = "First Name,Last Name,Street,City,State,Zip Code,Telephone,Extension,Company,Memo 1,Memo 2\r\n";
