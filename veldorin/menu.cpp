@@ -249,6 +249,7 @@ void RunMenu(const Settings& settings) {
   // The terminal first: without one nothing is written.
   platform::Screen::Get().Show();
   colourscreen::PrepareColourFile();
+  ShowCurrent(current);
   OfferToSetDamagedEndAside();
   for (;;) {
     ShowCurrent(current);
