@@ -3,58 +3,47 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <memory>
+#include <cstring>
+#include <limits>
+#include <string>
 
 #include "platform/runtime.h"
 
 namespace sorttable {
 namespace {
 
-// Reading the records in table order one by one would cost a system call each: instead the
-// data file is read front to back once for every window of the table, and the window's
-// records, gathered in memory (16 MB), are written in one step. 100,000 records take two
-// passes.
-constexpr std::size_t WindowRecords = 16 * 1024 * 1024 / phonefile::RecordSize;
-// Records read in one step while the data file is read front to back, about 300 KB.
-constexpr phonefile::RecordNumber ChunkRecords = 1024;
+// The records are gathered in memory and written in steps of about 1 MB: few system calls,
+// and memory that does not grow with the phone book.
+constexpr std::size_t WriteRecordsAtOnce = 1024 * 1024 / phonefile::RecordSize;
 
-// places[k - 1] is the place of record k in the table.
-std::vector<std::uint32_t> PlacesInTable(const SortTable& table) {
-  std::vector<std::uint32_t> places(table.size());
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    places[static_cast<std::size_t>(table[i].record - 1)] = static_cast<std::uint32_t>(i);
-  }
-  return places;
+[[noreturn]] void FailRead(std::string_view operation, std::string_view source) {
+  runtime::RunTimeError(runtime::ReadFailed, operation, std::string(source));
 }
 
-// Reads the data file front to back and copies each record whose place in the table lies
-// in [first, first + count) to window[place - first].
-void FillWindow(phonefile::DataFile& data, const std::vector<std::uint32_t>& places, std::size_t first,
-                std::size_t count, phonefile::PhoneRecord* window, phonefile::PhoneRecord* chunk) {
-  const auto records = static_cast<phonefile::RecordNumber>(places.size());
-  std::size_t filled = 0;
-  for (phonefile::RecordNumber start = 1; start <= records; start += ChunkRecords) {
-    const phonefile::RecordNumber got = std::min(data.ReadRecordsAt(start, chunk, ChunkRecords), records - start + 1);
-    for (phonefile::RecordNumber j = 0; j < got; ++j) {
-      const std::size_t offset = places[static_cast<std::size_t>(start - 1 + j)] - first;  // wraps below first
-      if (offset < count) {
-        window[offset] = chunk[j];
-        ++filled;
-      }
-    }
-    if (got < ChunkRecords) break;
-  }
-  // The file has shrunk since its keys were read: a read past its end.
-  if (filled != count) runtime::RunTimeError(runtime::ReadFailed, "Read", data.Name());
+// The source's bytes mapped for reading, after the open the program does not test: the
+// records are read where they lie in the page cache, without a copy held in the program.
+void MapSource(std::string_view source, dosfile::FileView& view) {
+  phonefile::DataFile data(source, phonefile::Access::ReadOnly);
+  phonefile::OpenOrFail(data);
+  data.Close();
+  if (!view.Open()) FailRead("Read", source);
+}
+
+std::size_t WholeRecords(const dosfile::FileView& view) { return view.Bytes().size() / phonefile::RecordSize; }
+
+const char* RecordAt(const dosfile::FileView& view, std::size_t index) {
+  return view.Bytes().data() + index * phonefile::RecordSize;
 }
 
 // A key as a number whose order is the key order: its characters filled out with zero
 // bytes, then its length. A shorter key that begins the other comes first either way, and
-// a zero byte inside a key ties with the fill only until the lengths decide.
+// a zero byte inside a key ties with the fill only until the lengths decide. The entry's
+// record rides along, so the sorted keys alone give the table back.
 struct NumericKey {
   std::uint64_t high;
   std::uint64_t low;
   std::uint32_t position;  // in the table, so that equal keys keep their order
+  phonefile::RecordNumber record;
 
   bool operator<(const NumericKey& other) const {
     if (high != other.high) return high < other.high;
@@ -69,12 +58,25 @@ std::uint64_t BigEndian(const std::uint8_t* bytes) {
   return value;
 }
 
-NumericKey NumericKeyOf(const SortKey& key, std::size_t position) {
+NumericKey NumericKeyOf(const SortEntry& entry, std::size_t position) {
   std::array<std::uint8_t, 16> bytes{};
-  const std::string_view text = key.View();
+  const std::string_view text = entry.key.View();
   std::copy(text.begin(), text.end(), bytes.begin());
   bytes[15] = static_cast<std::uint8_t>(text.size());
-  return {BigEndian(bytes.data()), BigEndian(bytes.data() + 8), static_cast<std::uint32_t>(position)};
+  return {BigEndian(bytes.data()), BigEndian(bytes.data() + 8), static_cast<std::uint32_t>(position), entry.record};
+}
+
+SortEntry EntryOf(const NumericKey& key) {
+  std::array<std::uint8_t, 16> bytes{};
+  for (int i = 0; i < 8; ++i) {
+    bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(key.high >> (56 - 8 * i));
+    bytes[static_cast<std::size_t>(8 + i)] = static_cast<std::uint8_t>(key.low >> (56 - 8 * i));
+  }
+  SortEntry entry{};
+  entry.key.length = bytes[15];
+  std::copy_n(bytes.begin(), SortKey::Capacity, reinterpret_cast<std::uint8_t*>(entry.key.chars.data()));
+  entry.record = key.record;
+  return entry;
 }
 
 }  // namespace
@@ -92,15 +94,21 @@ SortKey JoinedKey(std::string_view first, std::string_view second) {
 SortKey LastNameKey(const phonefile::PhoneRecord& record) { return JoinedKey("0", record.LastName.View()); }
 
 SortTable ReadKeys(KeyOf keyOf, std::string_view source) {
-  phonefile::DataFile data(source, phonefile::Access::ReadOnly);
-  phonefile::OpenOrFail(data);
+  dosfile::FileView view(source);
+  MapSource(source, view);
+  const std::size_t count = WholeRecords(view);
+  if (count > static_cast<std::size_t>(std::numeric_limits<phonefile::RecordNumber>::max())) FailRead("Size", source);
+  // A damaged end: less than a whole record cannot be read.
+  if (view.Bytes().size() % phonefile::RecordSize != 0) FailRead("Read", source);
   SortTable table;
-  table.reserve(static_cast<std::size_t>(data.RecordCount()));
-  for (phonefile::RecordNumber k = 1; !data.AtEnd(); ++k) {
-    data.ReadRecord();
-    table.push_back({keyOf(phonefile::RecordBuffer()), k});
+  table.reserve(count);
+  phonefile::PhoneRecord& record = phonefile::RecordBuffer();
+  for (std::size_t k = 0; k < count; ++k) {
+    std::memcpy(&record, RecordAt(view, k), sizeof record);
+    table.push_back({keyOf(record), static_cast<phonefile::RecordNumber>(k + 1)});
   }
-  data.Close();
+  // Cut short by another program while it was read: the last keys read as zeros.
+  if (view.Shrank()) FailRead("Read", source);
   return table;
 }
 
@@ -110,32 +118,36 @@ SortTable ReadKeys(KeyOf keyOf, std::string_view source) {
 void ExchangeSort(SortTable& table) {
   std::vector<NumericKey> keys;
   keys.reserve(table.size());
-  for (std::size_t i = 0; i < table.size(); ++i) keys.push_back(NumericKeyOf(table[i].key, i));
+  for (std::size_t i = 0; i < table.size(); ++i) keys.push_back(NumericKeyOf(table[i], i));
+  table.clear();  // the keys hold everything the table did
   std::sort(keys.begin(), keys.end());
-  SortTable sorted;
-  sorted.reserve(table.size());
-  for (const NumericKey& key : keys) sorted.push_back(table[key.position]);
-  table = std::move(sorted);
+  for (const NumericKey& key : keys) table.push_back(EntryOf(key));
 }
 
 void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
                        std::string_view source) {
-  phonefile::DataFile data(source, phonefile::Access::ReadOnly);
-  phonefile::OpenOrFail(data);
+  dosfile::FileView view(source);
+  MapSource(source, view);
+  const std::size_t count = WholeRecords(view);
+  // The file has shrunk since its keys were read: a read past its end.
+  for (const SortEntry& entry : table) {
+    if (entry.record < 1 || static_cast<std::size_t>(entry.record) > count) FailRead("Read", source);
+  }
   phonefile::DataFile scratch(scratchName);
   scratch.CreateScratch(filereplace::PermissionsOf(source));
-  const std::vector<std::uint32_t> places = PlacesInTable(table);
-  const std::size_t windowSize = std::min(WindowRecords, table.size());
-  const auto window = std::make_unique<phonefile::PhoneRecord[]>(windowSize);
-  const auto chunk = std::make_unique<phonefile::PhoneRecord[]>(ChunkRecords);
-  for (std::size_t first = 0; first < table.size(); first += windowSize) {
-    const std::size_t count = std::min(windowSize, table.size() - first);
-    FillWindow(data, places, first, count, window.get(), chunk.get());
-    scratch.WriteRecords(window.get(), count);
+  std::vector<phonefile::PhoneRecord> gathered(std::min(WriteRecordsAtOnce, table.size()));
+  for (std::size_t first = 0; first < table.size(); first += gathered.size()) {
+    const std::size_t step = std::min(gathered.size(), table.size() - first);
+    for (std::size_t i = 0; i < step; ++i) {
+      const auto record = static_cast<std::size_t>(table[first + i].record);
+      std::memcpy(&gathered[i], RecordAt(view, record - 1), phonefile::RecordSize);
+    }
+    scratch.WriteRecords(gathered.data(), step);
   }
+  // Cut short by another program while it was written: the copy holds zeros.
+  if (view.Shrank()) FailRead("Read", source);
   if (durability == Durability::Synced) scratch.Commit();
   scratch.Close();
-  data.Close();
 }
 
 }  // namespace sorttable
