@@ -79,6 +79,39 @@ SortEntry EntryOf(const NumericKey& key) {
   return entry;
 }
 
+// The data file is kept in last-name order, so a re-sort after a change finds a few long
+// runs already in order: merging them costs a few passes over the keys, where sorting
+// from nothing costs n log n comparisons. Beyond this many runs the keys are sorted.
+constexpr std::size_t MostRunsMerged = 32;
+
+// The ends of the runs of keys already in order, or none when there are too many.
+std::vector<std::size_t> RunEnds(const std::vector<NumericKey>& keys) {
+  std::vector<std::size_t> ends;
+  for (auto start = keys.begin(); start != keys.end();) {
+    start = std::is_sorted_until(start, keys.end());
+    ends.push_back(static_cast<std::size_t>(start - keys.begin()));
+    if (ends.size() > MostRunsMerged) return {};
+  }
+  return ends;
+}
+
+void SortKeys(std::vector<NumericKey>& keys) {
+  std::vector<std::size_t> ends = RunEnds(keys);
+  if (ends.empty() && !keys.empty()) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
+  const auto at = [&](std::size_t index) { return keys.begin() + static_cast<std::ptrdiff_t>(index); };
+  while (ends.size() > 1) {
+    std::vector<std::size_t> merged;
+    for (std::size_t run = 0; run < ends.size(); run += 2) {
+      if (run + 1 < ends.size()) std::inplace_merge(at(run == 0 ? 0 : ends[run - 1]), at(ends[run]), at(ends[run + 1]));
+      merged.push_back(ends[std::min(run + 1, ends.size() - 1)]);
+    }
+    ends = std::move(merged);
+  }
+}
+
 }  // namespace
 
 SortKey JoinedKey(std::string_view first, std::string_view second) {
@@ -120,7 +153,7 @@ void ExchangeSort(SortTable& table) {
   keys.reserve(table.size());
   for (std::size_t i = 0; i < table.size(); ++i) keys.push_back(NumericKeyOf(table[i], i));
   table.clear();  // the keys hold everything the table did
-  std::sort(keys.begin(), keys.end());
+  SortKeys(keys);
   for (const NumericKey& key : keys) table.push_back(EntryOf(key));
 }
 
