@@ -23,6 +23,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/random_names.h"
@@ -43,7 +44,7 @@ using Stopwatch = std::chrono::steady_clock;
 constexpr double Goal = 1.5;           // each rewrite within 1.5 x copy and fsync
 constexpr double AnonymousGoalMb = 8;  // at 100,000 records
 
-int RunsFor(int records) { return records >= 1000000 ? 3 : 5; }
+int RunsFor(int records) { return records >= 1000000 ? 3 : 7; }
 
 phonefile::PhoneRecord RandomRecord(std::mt19937& random, const std::string& lastName) {
   phonefile::PhoneRecord record{};
@@ -197,17 +198,42 @@ Figure Measure(const std::function<void()>& prepare, const std::function<void()>
   return figure;
 }
 
-// The median time; the memory of the run that used the most.
-Figure Median(int runs, const std::function<void()>& prepare, const std::function<void()>& work) {
-  std::vector<Figure> figures;
-  for (int run = 0; run < runs; ++run) figures.push_back(Measure(prepare, work));
-  std::sort(figures.begin(), figures.end(), [](const Figure& a, const Figure& b) { return a.ms < b.ms; });
-  Figure median = figures[figures.size() / 2];
-  for (const Figure& figure : figures) {
-    median.anonymousMb = std::max(median.anonymousMb, figure.anonymousMb);
-    median.fileMb = std::max(median.fileMb, figure.fileMb);
+double MedianOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// A rewrite measured run by run right after its anchor, so that other work on the machine
+// weighs on both alike: the median time, the median of the ratios, and the memory of the
+// run that used the most.
+struct Row {
+  Figure work;
+  double ratio = 0;
+};
+
+Row MeasureBesideAnchor(int runs, const std::function<void()>& anchor, std::vector<double>& anchorTimes,
+                        const std::function<void()>& prepare, const std::function<void()>& work) {
+  std::vector<double> times;
+  std::vector<double> ratios;
+  Row row;
+  for (int run = 0; run < runs; ++run) {
+    const double anchorMs = Measure(
+                                [] {
+                                  fs::remove("COPY.DAT");  // every copy a new file
+                                  ::sync();
+                                },
+                                anchor)
+                                .ms;
+    const Figure figure = Measure(prepare, work);
+    anchorTimes.push_back(anchorMs);
+    times.push_back(figure.ms);
+    ratios.push_back(figure.ms / anchorMs);
+    row.work.anonymousMb = std::max(row.work.anonymousMb, figure.anonymousMb);
+    row.work.fileMb = std::max(row.work.fileMb, figure.fileMb);
   }
-  return median;
+  row.work.ms = MedianOf(times);
+  row.ratio = MedianOf(ratios);
+  return row;
 }
 
 // The data file a hard link to the book, a colour file, the modules started headless with
@@ -249,11 +275,10 @@ struct Work {
   std::function<void()> action;
 };
 
-void PrintRow(const char* name, const Figure& figure, double copyMs, int count) {
-  const double ratio = figure.ms / copyMs;
-  std::printf("  %-46s %9.1f ms %5.2f x  %-6s anon %6.1f MB  file %6.1f MB", name, figure.ms, ratio,
-              ratio <= Goal ? "met" : "MISSED", figure.anonymousMb, figure.fileMb);
-  if (count == 100000) std::printf("  anon %s", figure.anonymousMb <= AnonymousGoalMb ? "met" : "MISSED");
+void PrintRow(const char* name, const Row& row, int count) {
+  std::printf("  %-46s %9.1f ms %5.2f x  %-6s anon %6.1f MB  file %6.1f MB", name, row.work.ms, row.ratio,
+              row.ratio <= Goal ? "met" : "MISSED", row.work.anonymousMb, row.work.fileMb);
+  if (count == 100000) std::printf("  anon %s", row.work.anonymousMb <= AnonymousGoalMb ? "met" : "MISSED");
   std::printf("\n");
 }
 
@@ -262,16 +287,7 @@ void BenchAt(int count, const fs::path& work) {
   fs::current_path(work);
   const int runs = RunsFor(count);
   const double megabytes = static_cast<double>(count) * phonefile::RecordSize / 1e6;
-  const auto fresh = [] {
-    fs::remove("COPY.DAT");
-    ::sync();
-  };
-  const Figure copy = Median(runs, fresh, [&] { CopyAndSync(books / "SORTED.DAT", "COPY.DAT"); });
-  fs::remove("COPY.DAT");
-  std::printf("\n%d records (%.1f MB), median of %d runs; goals: %.1f x copy and fsync, anonymous memory "
-              "<= %.0f MB at 100,000\n",
-              count, megabytes, runs, Goal, AnonymousGoalMb);
-  std::printf("  %-46s %9.1f ms  anchor\n", "copy and fsync of the data file", copy.ms);
+  const auto anchor = [&] { CopyAndSync(books / "SORTED.DAT", "COPY.DAT"); };
   const auto colouredList = [](void (*list)()) {
     return [list] {
       colours::OpenColourFile();
@@ -288,11 +304,19 @@ void BenchAt(int count, const fs::path& work) {
       {"list by company (50 ms pause left out)", "SORTED.DAT", {'x', 'n'}, colouredList(recsort::SortByCompanyName)},
       {"recport import of one card", "SORTED.DAT", {}, [&] { ImportOneCard(books / "ONE.VCF"); }},
   };
+  std::vector<double> anchorTimes;
+  std::vector<std::pair<const char*, Row>> rows;
   for (const Work& item : works) {
-    const Figure figure = Median(runs, [&] { PrepareRun(books / item.book, item.keys); }, item.action);
-    PrintRow(item.name, figure, copy.ms, count);
+    rows.emplace_back(item.name, MeasureBesideAnchor(runs, anchor, anchorTimes,
+                                                     [&] { PrepareRun(books / item.book, item.keys); }, item.action));
   }
-  for (const char* scratch : {"VELDOR{}.DAT", "VELDOR{}.IDX", "TEMP.$$$", "IDXTEMP.$$$"}) fs::remove(scratch);
+  std::printf("\n%d records (%.1f MB), medians of %d runs, each right after its anchor; goals: %.1f x copy and "
+              "fsync, anonymous memory <= %.0f MB at 100,000\n",
+              count, megabytes, runs, Goal, AnonymousGoalMb);
+  std::printf("  %-46s %9.1f ms  anchor (median of all %zu)\n", "copy and fsync of the data file",
+              MedianOf(anchorTimes), anchorTimes.size());
+  for (const auto& [name, row] : rows) PrintRow(name, row, count);
+  for (const char* scratch : {"COPY.DAT", "VELDOR{}.DAT", "VELDOR{}.IDX", "TEMP.$$$", "IDXTEMP.$$$"}) fs::remove(scratch);
 }
 
 }  // namespace

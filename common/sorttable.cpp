@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "platform/runtime.h"
@@ -20,20 +21,57 @@ constexpr std::size_t WriteRecordsAtOnce = 1024 * 1024 / phonefile::RecordSize;
   runtime::RunTimeError(runtime::ReadFailed, operation, std::string(source));
 }
 
-// The source's bytes mapped for reading, after the open the program does not test: the
-// records are read where they lie in the page cache, without a copy held in the program.
-void MapSource(std::string_view source, dosfile::FileView& view) {
-  phonefile::DataFile data(source, phonefile::Access::ReadOnly);
-  phonefile::OpenOrFail(data);
-  data.Close();
-  if (!view.Open()) FailRead("Read", source);
-}
+// The files of records mapped for reading, after the open the program does not test, and
+// taken as one: the records are read where they lie in the page cache, without a copy held
+// in the program.
+class MappedRecords {
+ public:
+  explicit MappedRecords(const Sources& sources) {
+    for (const std::string_view source : sources) {
+      phonefile::DataFile data(source, phonefile::Access::ReadOnly);
+      phonefile::OpenOrFail(data);
+      data.Close();
+      auto view = std::make_unique<dosfile::FileView>(source);
+      if (!view->Open()) FailRead("Read", source);
+      starts_.push_back(count_);
+      count_ += view->Bytes().size() / phonefile::RecordSize;
+      views_.push_back(std::move(view));
+      names_.emplace_back(source);
+    }
+  }
 
-std::size_t WholeRecords(const dosfile::FileView& view) { return view.Bytes().size() / phonefile::RecordSize; }
+  std::size_t Count() const { return count_; }
+  // Record `index` of them all, from 0.
+  const phonefile::PhoneRecord& At(std::size_t index) const {
+    std::size_t file = views_.size() - 1;
+    while (index < starts_[file]) --file;
+    const char* bytes = views_[file]->Bytes().data() + (index - starts_[file]) * phonefile::RecordSize;
+    return *reinterpret_cast<const phonefile::PhoneRecord*>(bytes);
+  }
+  // The first file that ends in less than a whole record, or none.
+  const std::string* WithFragment() const {
+    return FirstWhere([](const dosfile::FileView& view) { return view.Bytes().size() % phonefile::RecordSize != 0; });
+  }
+  // The first file another program cut short while it lay mapped, or none.
+  const std::string* Shrunk() const {
+    return FirstWhere([](const dosfile::FileView& view) { return view.Shrank(); });
+  }
+  const std::string& FirstName() const { return names_.front(); }
 
-const char* RecordAt(const dosfile::FileView& view, std::size_t index) {
-  return view.Bytes().data() + index * phonefile::RecordSize;
-}
+ private:
+  template <typename Test>
+  const std::string* FirstWhere(Test test) const {
+    for (std::size_t file = 0; file < views_.size(); ++file) {
+      if (test(*views_[file])) return &names_[file];
+    }
+    return nullptr;
+  }
+
+  std::vector<std::unique_ptr<dosfile::FileView>> views_;
+  std::vector<std::size_t> starts_;  // the index of each file's first record
+  std::vector<std::string> names_;
+  std::size_t count_ = 0;
+};
 
 // A key as a number whose order is the key order: its characters filled out with zero
 // bytes, then its length. A shorter key that begins the other comes first either way, and
@@ -126,22 +164,23 @@ SortKey JoinedKey(std::string_view first, std::string_view second) {
 
 SortKey LastNameKey(const phonefile::PhoneRecord& record) { return JoinedKey("0", record.LastName.View()); }
 
-SortTable ReadKeys(KeyOf keyOf, std::string_view source) {
-  dosfile::FileView view(source);
-  MapSource(source, view);
-  const std::size_t count = WholeRecords(view);
-  if (count > static_cast<std::size_t>(std::numeric_limits<phonefile::RecordNumber>::max())) FailRead("Size", source);
+SortTable ReadKeys(KeyOf keyOf, std::string_view source) { return ReadKeys(keyOf, Sources{source}); }
+
+SortTable ReadKeys(KeyOf keyOf, const Sources& sources) {
+  const MappedRecords records(sources);
+  if (records.Count() > static_cast<std::size_t>(std::numeric_limits<phonefile::RecordNumber>::max())) {
+    FailRead("Size", records.FirstName());
+  }
   // A damaged end: less than a whole record cannot be read.
-  if (view.Bytes().size() % phonefile::RecordSize != 0) FailRead("Read", source);
+  if (const std::string* damaged = records.WithFragment()) FailRead("Read", *damaged);
   SortTable table;
-  table.reserve(count);
-  phonefile::PhoneRecord& record = phonefile::RecordBuffer();
-  for (std::size_t k = 0; k < count; ++k) {
-    std::memcpy(&record, RecordAt(view, k), sizeof record);
-    table.push_back({keyOf(record), static_cast<phonefile::RecordNumber>(k + 1)});
+  table.reserve(records.Count());
+  // The keys are taken where the records lie: only their key fields are read.
+  for (std::size_t k = 0; k < records.Count(); ++k) {
+    table.push_back({keyOf(records.At(k)), static_cast<phonefile::RecordNumber>(k + 1)});
   }
   // Cut short by another program while it was read: the last keys read as zeros.
-  if (view.Shrank()) FailRead("Read", source);
+  if (const std::string* shrunk = records.Shrunk()) FailRead("Read", *shrunk);
   return table;
 }
 
@@ -159,26 +198,27 @@ void ExchangeSort(SortTable& table) {
 
 void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
                        std::string_view source) {
-  dosfile::FileView view(source);
-  MapSource(source, view);
-  const std::size_t count = WholeRecords(view);
-  // The file has shrunk since its keys were read: a read past its end.
-  for (const SortEntry& entry : table) {
-    if (entry.record < 1 || static_cast<std::size_t>(entry.record) > count) FailRead("Read", source);
-  }
+  WriteInTableOrder(table, scratchName, durability, Sources{source});
+}
+
+void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
+                       const Sources& sources) {
+  const MappedRecords records(sources);
+  // The table holds every record once: another count means the files changed since their
+  // keys were read, and their records would not be where the table has them.
+  if (records.Count() != table.size()) FailRead("Read", records.FirstName());
   phonefile::DataFile scratch(scratchName);
-  scratch.CreateScratch(filereplace::PermissionsOf(source));
+  scratch.CreateScratch(filereplace::PermissionsOf(sources.front()));
   std::vector<phonefile::PhoneRecord> gathered(std::min(WriteRecordsAtOnce, table.size()));
   for (std::size_t first = 0; first < table.size(); first += gathered.size()) {
     const std::size_t step = std::min(gathered.size(), table.size() - first);
     for (std::size_t i = 0; i < step; ++i) {
-      const auto record = static_cast<std::size_t>(table[first + i].record);
-      std::memcpy(&gathered[i], RecordAt(view, record - 1), phonefile::RecordSize);
+      gathered[i] = records.At(static_cast<std::size_t>(table[first + i].record - 1));
     }
     scratch.WriteRecords(gathered.data(), step);
   }
   // Cut short by another program while it was written: the copy holds zeros.
-  if (view.Shrank()) FailRead("Read", source);
+  if (const std::string* shrunk = records.Shrunk()) FailRead("Read", *shrunk);
   if (durability == Durability::Synced) scratch.Commit();
   scratch.Close();
 }
