@@ -316,7 +316,9 @@ void BenchAt(int count, const fs::path& work) {
   std::printf("  %-46s %9.1f ms  anchor (median of all %zu)\n", "copy and fsync of the data file",
               MedianOf(anchorTimes), anchorTimes.size());
   for (const auto& [name, row] : rows) PrintRow(name, row, count);
-  for (const char* scratch : {"COPY.DAT", "VELDOR{}.DAT", "VELDOR{}.IDX", "TEMP.$$$", "IDXTEMP.$$$"}) fs::remove(scratch);
+  for (const char* scratch : {"COPY.DAT", "VELDOR{}.DAT", "VELDOR{}.IDX", "TEMP.$$$", "IDXTEMP.$$$"}) {
+    fs::remove(scratch);
+  }
 }
 
 }  // namespace
