@@ -1,7 +1,8 @@
 // Every rewrite of the data file beside its anchor, copying the data file and syncing the
 // copy, measured in the same run at 3,200, 100,000 and 1,000,000 records: the re-sort by
-// last name as an insert, a delete and an edit leave the book, the three sorted lists, and
-// an import of one card. Not a test: run with `make bench`.
+// last name as an insert, a delete and an edit leave the book, the three sorted lists, an
+// import of one card, and a whole delete (the record prompt, the copy without the record and
+// the re-sort). Not a test: run with `make bench`.
 //
 // The books are made once in the benchmark build folder and used again. Each run is a child
 // process of its own, started on a hard link to the book (the rewrites rename a new file
@@ -28,9 +29,12 @@
 
 #include "bench/random_names.h"
 #include "common/colours.h"
+#include "common/indexfile.h"
 #include "common/launch.h"
 #include "common/phonefile.h"
+#include "platform/keycodes.h"
 #include "platform/runtime.h"
+#include "recedit/recedit.h"
 #include "recedit/resort.h"
 #include "recport/recport.h"
 #include "recsort/actions.h"
@@ -66,7 +70,9 @@ void Write(std::ofstream& file, const phonefile::PhoneRecord& record) {
 
 // The book in last-name order as the re-sort leaves it (SORTED.DAT), and as each action
 // leaves it for its re-sort: a record added at the end (INSERT.DAT), the book without one
-// record (DELETE.DAT), one last name changed in place (EDIT.DAT).
+// record (DELETE.DAT), one last name changed in place (EDIT.DAT). SORTED.IDX is the index
+// of SORTED.DAT; both are dated an hour back, as files the user made earlier: a lookup
+// trusts only files that settled.
 void WriteBooks(int count) {
   std::mt19937 random(42);
   std::vector<std::string> names;
@@ -77,15 +83,22 @@ void WriteBooks(int count) {
   std::ofstream insert("INSERT.DAT", std::ios::binary | std::ios::trunc);
   std::ofstream remove("DELETE.DAT", std::ios::binary | std::ios::trunc);
   std::ofstream edit("EDIT.DAT", std::ios::binary | std::ios::trunc);
+  std::ofstream index("SORTED.IDX", std::ios::binary | std::ios::trunc);
   for (int k = 0; k < count; ++k) {
     phonefile::PhoneRecord record = RandomRecord(random, names[static_cast<std::size_t>(k)]);
     Write(sorted, record);
+    index << indexfile::IndexLine(k + 1, record.LastName.View()) << "\r\n";
     Write(insert, record);
     if (k != count / 2) Write(remove, record);
     if (k == count / 3) record.LastName.Assign("Zimmermann");
     Write(edit, record);
   }
   Write(insert, RandomRecord(random, "Abbott"));
+  sorted.close();
+  index.close();
+  for (const char* settled : {"SORTED.DAT", "SORTED.IDX"}) {
+    fs::last_write_time(settled, fs::last_write_time(settled) - std::chrono::hours(1));
+  }
   std::ofstream("ONE.VCF") << "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Quimby;Alma;;;\r\nFN:Alma Quimby\r\n"
                               "TEL;TYPE=WORK:555-0199\r\nORG:Quimby Ltd.\r\nEND:VCARD\r\n";
 }
@@ -97,7 +110,8 @@ fs::path BookFolder(int count) {
   fs::create_directories(folder);
   std::error_code error;
   const auto expected = static_cast<std::uintmax_t>(count) * phonefile::RecordSize;
-  if (fs::file_size(folder / "EDIT.DAT", error) != expected || !fs::exists(folder / "ONE.VCF")) {
+  if (fs::file_size(folder / "EDIT.DAT", error) != expected || !fs::exists(folder / "ONE.VCF") ||
+      !fs::exists(folder / "SORTED.IDX")) {
     std::printf("making the books of %d records in %s\n", count, folder.c_str());
     std::fflush(stdout);
     const fs::path start = fs::current_path();
@@ -243,7 +257,11 @@ void PrepareRun(const fs::path& book, const std::vector<int>& keys) {
   const std::string data(phonefile::DataFileName);
   fs::remove(data);
   fs::create_hard_link(book, data);
-  fs::remove(std::string(phonefile::IndexFileName));
+  const std::string index(phonefile::IndexFileName);
+  fs::remove(index);
+  if (fs::path bookIndex = fs::path(book).replace_extension(".IDX"); fs::exists(bookIndex)) {
+    fs::create_hard_link(bookIndex, index);
+  }
   std::ofstream(std::string(phonefile::ColourFileName), std::ios::binary) << std::string(17 * 24, '\0');
   ::sync();
   headless::Install().screen.AddKeys(keys);
@@ -266,6 +284,14 @@ void ImportOneCard(const fs::path& card) {
   ::close(null);
   ::close(saved);
   if (code != 0) std::printf("recport import ended with exit code %d\n", code);
+}
+
+// The record in the middle, by its number, deleted; the key after "Sorting completed.".
+std::vector<int> DeleteKeys(int count) {
+  std::vector<int> keys;
+  for (const char digit : std::to_string(count / 2)) keys.push_back(digit);
+  keys.insert(keys.end(), {keycode::Enter, 'y', 'x'});
+  return keys;
 }
 
 struct Work {
@@ -303,6 +329,9 @@ void BenchAt(int count, const fs::path& work) {
       {"list by zip code (50 ms pause left out)", "SORTED.DAT", {'x', 'n'}, colouredList(recsort::SortByZipCode)},
       {"list by company (50 ms pause left out)", "SORTED.DAT", {'x', 'n'}, colouredList(recsort::SortByCompanyName)},
       {"recport import of one card", "SORTED.DAT", {}, [&] { ImportOneCard(books / "ONE.VCF"); }},
+      {"delete of one record: prompt, copy, re-sort", "SORTED.DAT", DeleteKeys(count), [] {
+         ExpectExitCodeZero([] { launch::RunFrame(recedit::Program(), {"%D"}); });
+       }},
   };
   std::vector<double> anchorTimes;
   std::vector<std::pair<const char*, Row>> rows;
