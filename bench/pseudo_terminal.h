@@ -91,6 +91,11 @@ class PseudoTerminal {
   PseudoTerminal& operator=(const PseudoTerminal&) = delete;
 
   std::FILE* Input() const { return input_; }
+
+  // Keys typed at the terminal, waiting for the program that reads it next.
+  void Type(std::string_view keys) {
+    if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) std::exit(1);
+  }
   std::FILE* Output() const { return output_; }
 
   // The bytes the device sent since the previous call; called right after an update.

@@ -336,8 +336,8 @@ void MeasureFirstFrames() {
               plain.milliseconds, plain.writes, plain.bytes);
   std::printf("%-44s %7.2f ms %3ld writes %6ld bytes\n", "recedit %A, the insert form", recedit.milliseconds,
               recedit.writes, recedit.bytes);
-  std::printf("recedit within twice the plain program: %s\n",
-              recedit.milliseconds <= 2 * plain.milliseconds ? "met" : "MISSED");
+  const double ratio = recedit.milliseconds / plain.milliseconds;
+  std::printf("recedit %.2f x the plain program, goal 1.5 x: %s\n", ratio, ratio <= 1.5 ? "met" : "MISSED");
 }
 
 }  // namespace

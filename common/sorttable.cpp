@@ -3,58 +3,84 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <string>
 
 #include "platform/runtime.h"
 
 namespace sorttable {
 namespace {
 
-// Reading the records in table order one by one would cost a system call each: instead the
-// data file is read front to back once for every window of the table, and the window's
-// records, gathered in memory (16 MB), are written in one step. 100,000 records take two
-// passes.
-constexpr std::size_t WindowRecords = 16 * 1024 * 1024 / phonefile::RecordSize;
-// Records read in one step while the data file is read front to back, about 300 KB.
-constexpr phonefile::RecordNumber ChunkRecords = 1024;
+// The records are gathered in memory and written in steps of about 1 MB: few system calls,
+// and memory that does not grow with the phone book.
+constexpr std::size_t WriteRecordsAtOnce = 1024 * 1024 / phonefile::RecordSize;
 
-// places[k - 1] is the place of record k in the table.
-std::vector<std::uint32_t> PlacesInTable(const SortTable& table) {
-  std::vector<std::uint32_t> places(table.size());
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    places[static_cast<std::size_t>(table[i].record - 1)] = static_cast<std::uint32_t>(i);
-  }
-  return places;
+[[noreturn]] void FailRead(std::string_view operation, std::string_view source) {
+  runtime::RunTimeError(runtime::ReadFailed, operation, std::string(source));
 }
 
-// Reads the data file front to back and copies each record whose place in the table lies
-// in [first, first + count) to window[place - first].
-void FillWindow(phonefile::DataFile& data, const std::vector<std::uint32_t>& places, std::size_t first,
-                std::size_t count, phonefile::PhoneRecord* window, phonefile::PhoneRecord* chunk) {
-  const auto records = static_cast<phonefile::RecordNumber>(places.size());
-  std::size_t filled = 0;
-  for (phonefile::RecordNumber start = 1; start <= records; start += ChunkRecords) {
-    const phonefile::RecordNumber got = std::min(data.ReadRecordsAt(start, chunk, ChunkRecords), records - start + 1);
-    for (phonefile::RecordNumber j = 0; j < got; ++j) {
-      const std::size_t offset = places[static_cast<std::size_t>(start - 1 + j)] - first;  // wraps below first
-      if (offset < count) {
-        window[offset] = chunk[j];
-        ++filled;
-      }
+// The files of records mapped for reading, after the open the program does not test, and
+// taken as one: the records are read where they lie in the page cache, without a copy held
+// in the program.
+class MappedRecords {
+ public:
+  explicit MappedRecords(const Sources& sources) {
+    for (const std::string_view source : sources) {
+      phonefile::DataFile data(source, phonefile::Access::ReadOnly);
+      phonefile::OpenOrFail(data);
+      data.Close();
+      auto view = std::make_unique<dosfile::FileView>(source);
+      if (!view->Open()) FailRead("Read", source);
+      starts_.push_back(count_);
+      count_ += view->Bytes().size() / phonefile::RecordSize;
+      views_.push_back(std::move(view));
+      names_.emplace_back(source);
     }
-    if (got < ChunkRecords) break;
   }
-  // The file has shrunk since its keys were read: a read past its end.
-  if (filled != count) runtime::RunTimeError(runtime::ReadFailed, "Read", data.Name());
-}
+
+  std::size_t Count() const { return count_; }
+  // Record `index` of them all, from 0.
+  const phonefile::PhoneRecord& At(std::size_t index) const {
+    std::size_t file = views_.size() - 1;
+    while (index < starts_[file]) --file;
+    const char* bytes = views_[file]->Bytes().data() + (index - starts_[file]) * phonefile::RecordSize;
+    return *reinterpret_cast<const phonefile::PhoneRecord*>(bytes);
+  }
+  // The first file that ends in less than a whole record, or none.
+  const std::string* WithFragment() const {
+    return FirstWhere([](const dosfile::FileView& view) { return view.Bytes().size() % phonefile::RecordSize != 0; });
+  }
+  // The first file another program cut short while it lay mapped, or none.
+  const std::string* Shrunk() const {
+    return FirstWhere([](const dosfile::FileView& view) { return view.Shrank(); });
+  }
+  const std::string& FirstName() const { return names_.front(); }
+
+ private:
+  template <typename Test>
+  const std::string* FirstWhere(Test test) const {
+    for (std::size_t file = 0; file < views_.size(); ++file) {
+      if (test(*views_[file])) return &names_[file];
+    }
+    return nullptr;
+  }
+
+  std::vector<std::unique_ptr<dosfile::FileView>> views_;
+  std::vector<std::size_t> starts_;  // the index of each file's first record
+  std::vector<std::string> names_;
+  std::size_t count_ = 0;
+};
 
 // A key as a number whose order is the key order: its characters filled out with zero
 // bytes, then its length. A shorter key that begins the other comes first either way, and
-// a zero byte inside a key ties with the fill only until the lengths decide.
+// a zero byte inside a key ties with the fill only until the lengths decide. The entry's
+// record rides along, so the sorted keys alone give the table back.
 struct NumericKey {
   std::uint64_t high;
   std::uint64_t low;
   std::uint32_t position;  // in the table, so that equal keys keep their order
+  phonefile::RecordNumber record;
 
   bool operator<(const NumericKey& other) const {
     if (high != other.high) return high < other.high;
@@ -69,12 +95,58 @@ std::uint64_t BigEndian(const std::uint8_t* bytes) {
   return value;
 }
 
-NumericKey NumericKeyOf(const SortKey& key, std::size_t position) {
+NumericKey NumericKeyOf(const SortEntry& entry, std::size_t position) {
   std::array<std::uint8_t, 16> bytes{};
-  const std::string_view text = key.View();
+  const std::string_view text = entry.key.View();
   std::copy(text.begin(), text.end(), bytes.begin());
   bytes[15] = static_cast<std::uint8_t>(text.size());
-  return {BigEndian(bytes.data()), BigEndian(bytes.data() + 8), static_cast<std::uint32_t>(position)};
+  return {BigEndian(bytes.data()), BigEndian(bytes.data() + 8), static_cast<std::uint32_t>(position), entry.record};
+}
+
+SortEntry EntryOf(const NumericKey& key) {
+  std::array<std::uint8_t, 16> bytes{};
+  for (int i = 0; i < 8; ++i) {
+    bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(key.high >> (56 - 8 * i));
+    bytes[static_cast<std::size_t>(8 + i)] = static_cast<std::uint8_t>(key.low >> (56 - 8 * i));
+  }
+  SortEntry entry{};
+  entry.key.length = bytes[15];
+  std::copy_n(bytes.begin(), SortKey::Capacity, reinterpret_cast<std::uint8_t*>(entry.key.chars.data()));
+  entry.record = key.record;
+  return entry;
+}
+
+// The data file is kept in last-name order, so a re-sort after a change finds a few long
+// runs already in order: merging them costs a few passes over the keys, where sorting
+// from nothing costs n log n comparisons. Beyond this many runs the keys are sorted.
+constexpr std::size_t MostRunsMerged = 32;
+
+// The ends of the runs of keys already in order, or none when there are too many.
+std::vector<std::size_t> RunEnds(const std::vector<NumericKey>& keys) {
+  std::vector<std::size_t> ends;
+  for (auto start = keys.begin(); start != keys.end();) {
+    start = std::is_sorted_until(start, keys.end());
+    ends.push_back(static_cast<std::size_t>(start - keys.begin()));
+    if (ends.size() > MostRunsMerged) return {};
+  }
+  return ends;
+}
+
+void SortKeys(std::vector<NumericKey>& keys) {
+  std::vector<std::size_t> ends = RunEnds(keys);
+  if (ends.empty() && !keys.empty()) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
+  const auto at = [&](std::size_t index) { return keys.begin() + static_cast<std::ptrdiff_t>(index); };
+  while (ends.size() > 1) {
+    std::vector<std::size_t> merged;
+    for (std::size_t run = 0; run < ends.size(); run += 2) {
+      if (run + 1 < ends.size()) std::inplace_merge(at(run == 0 ? 0 : ends[run - 1]), at(ends[run]), at(ends[run + 1]));
+      merged.push_back(ends[std::min(run + 1, ends.size() - 1)]);
+    }
+    ends = std::move(merged);
+  }
 }
 
 }  // namespace
@@ -91,17 +163,23 @@ SortKey JoinedKey(std::string_view first, std::string_view second) {
 
 SortKey LastNameKey(const phonefile::PhoneRecord& record) { return JoinedKey("0", record.LastName.View()); }
 
-SortTable ReadKeys(KeyOf keyOf, std::string_view source) {
-  phonefile::DataFile data(source, phonefile::Access::ReadOnly);
-  phonefile::OpenOrFail(data);
-  SortTable table;
-  table.reserve(static_cast<std::size_t>(data.RecordCount()));
-  phonefile::PhoneRecord record;
-  for (phonefile::RecordNumber k = 1; !data.AtEnd(); ++k) {
-    data.ReadRecord(record);
-    table.push_back({keyOf(record), k});
+SortTable ReadKeys(KeyOf keyOf, std::string_view source) { return ReadKeys(keyOf, Sources{source}); }
+
+SortTable ReadKeys(KeyOf keyOf, const Sources& sources) {
+  const MappedRecords records(sources);
+  if (records.Count() > static_cast<std::size_t>(std::numeric_limits<phonefile::RecordNumber>::max())) {
+    FailRead("Size", records.FirstName());
   }
-  data.Close();
+  // A damaged end: less than a whole record cannot be read.
+  if (const std::string* damaged = records.WithFragment()) FailRead("Read", *damaged);
+  SortTable table;
+  table.reserve(records.Count());
+  // The keys are taken where the records lie: only their key fields are read.
+  for (std::size_t k = 0; k < records.Count(); ++k) {
+    table.push_back({keyOf(records.At(k)), static_cast<phonefile::RecordNumber>(k + 1)});
+  }
+  // Cut short by another program while it was read: the last keys read as zeros.
+  if (const std::string* shrunk = records.Shrunk()) FailRead("Read", *shrunk);
   return table;
 }
 
@@ -111,32 +189,37 @@ SortTable ReadKeys(KeyOf keyOf, std::string_view source) {
 void ExchangeSort(SortTable& table) {
   std::vector<NumericKey> keys;
   keys.reserve(table.size());
-  for (std::size_t i = 0; i < table.size(); ++i) keys.push_back(NumericKeyOf(table[i].key, i));
-  std::sort(keys.begin(), keys.end());
-  SortTable sorted;
-  sorted.reserve(table.size());
-  for (const NumericKey& key : keys) sorted.push_back(table[key.position]);
-  table = std::move(sorted);
+  for (std::size_t i = 0; i < table.size(); ++i) keys.push_back(NumericKeyOf(table[i], i));
+  table.clear();  // the keys hold everything the table did
+  SortKeys(keys);
+  for (const NumericKey& key : keys) table.push_back(EntryOf(key));
 }
 
 void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
                        std::string_view source) {
-  phonefile::DataFile data(source, phonefile::Access::ReadOnly);
-  phonefile::OpenOrFail(data);
+  WriteInTableOrder(table, scratchName, durability, Sources{source});
+}
+
+void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
+                       const Sources& sources) {
+  const MappedRecords records(sources);
+  // The table holds every record once: another count means the files changed since their
+  // keys were read, and their records would not be where the table has them.
+  if (records.Count() != table.size()) FailRead("Read", records.FirstName());
   phonefile::DataFile scratch(scratchName);
-  scratch.CreateScratch(filereplace::PermissionsOf(source));
-  const std::vector<std::uint32_t> places = PlacesInTable(table);
-  const std::size_t windowSize = std::min(WindowRecords, table.size());
-  const auto window = std::make_unique<phonefile::PhoneRecord[]>(windowSize);
-  const auto chunk = std::make_unique<phonefile::PhoneRecord[]>(ChunkRecords);
-  for (std::size_t first = 0; first < table.size(); first += windowSize) {
-    const std::size_t count = std::min(windowSize, table.size() - first);
-    FillWindow(data, places, first, count, window.get(), chunk.get());
-    scratch.WriteRecords(window.get(), count);
+  scratch.CreateScratch(filereplace::PermissionsOf(sources.front()));
+  std::vector<phonefile::PhoneRecord> gathered(std::min(WriteRecordsAtOnce, table.size()));
+  for (std::size_t first = 0; first < table.size(); first += gathered.size()) {
+    const std::size_t step = std::min(gathered.size(), table.size() - first);
+    for (std::size_t i = 0; i < step; ++i) {
+      gathered[i] = records.At(static_cast<std::size_t>(table[first + i].record - 1));
+    }
+    scratch.WriteRecords(gathered.data(), step);
   }
+  // Cut short by another program while it was written: the copy holds zeros.
+  if (const std::string* shrunk = records.Shrunk()) FailRead("Read", *shrunk);
   if (durability == Durability::Synced) scratch.Commit();
   scratch.Close();
-  data.Close();
 }
 
 }  // namespace sorttable

@@ -31,10 +31,13 @@ SortKey JoinedKey(std::string_view first, std::string_view second);
 // characters take part.
 SortKey LastNameKey(const phonefile::PhoneRecord& record);
 
-// Reads a file of records (the data file unless told) once, front to back: entry k - 1
-// holds the key of record k. Uses the record buffer. A file that cannot be opened or read
-// ends the program with the run time's error report.
+// Reads a file of records (the data file unless told) once, front to back, where it lies
+// mapped: entry k - 1 holds the key of record k. The record buffer is left alone. A file
+// that cannot be opened or read ends the program with the run time's error report.
 SortTable ReadKeys(KeyOf keyOf, std::string_view source = phonefile::DataFileName);
+// Files of records read as one: the records of each follow those of the one before.
+using Sources = std::vector<std::string_view>;
+SortTable ReadKeys(KeyOf keyOf, const Sources& sources);
 
 // Sorts the table into key order: byte by byte as unsigned codes over the common length, a
 // key that begins the other first, no case folding. Entries with equal keys keep their order.
@@ -45,7 +48,12 @@ enum class Durability { Synced, Cached };
 
 // Creates the scratch file and writes the records of the source file (the data file unless
 // told) to it in the order of the table, which holds each of them once, as ReadKeys built it.
+// Source files whose count of records is no longer the table's end the program with error
+// 100, nothing written in the place of anything. The scratch file gets the permissions of
+// the first source.
 void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
                        std::string_view source = phonefile::DataFileName);
+void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
+                       const Sources& sources);
 
 }  // namespace sorttable

@@ -2,8 +2,10 @@
 // record, in one rename, so a stop at any moment leaves the old or the new file whole.
 #include "recedit/actions.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "common/colours.h"
 #include "common/dialogs.h"
@@ -25,14 +27,27 @@ constexpr int QuestionRow = 16;
 
 constexpr std::string_view DeleteQuestion = "        Delete this entry?  ";
 
-// Every record but the doomed one, in data-file order.
+// Records copied in one step, about 300 KB: a system call per record would cost more than
+// the copy.
+constexpr phonefile::RecordNumber ChunkRecords = 1024;
+
+// Every record but the doomed one, in data-file order. A file cut short meanwhile by another
+// program ends the copy with error 100.
 void CopyAllBut(phonefile::DataFile& data, phonefile::DataFile& copy, phonefile::RecordNumber doomed) {
   const phonefile::RecordNumber count = data.RecordCount();
-  data.Seek(1);
-  phonefile::PhoneRecord record;
-  for (phonefile::RecordNumber k = 1; k <= count; ++k) {
-    data.ReadRecord(record);
-    if (k != doomed) copy.WriteRecord(record);
+  std::vector<phonefile::PhoneRecord> chunk(static_cast<std::size_t>(ChunkRecords));
+  for (phonefile::RecordNumber first = 1; first <= count; first += ChunkRecords) {
+    const phonefile::RecordNumber wanted = std::min(ChunkRecords, count - first + 1);
+    if (data.ReadRecordsAt(first, chunk.data(), wanted) != wanted) {
+      runtime::RunTimeError(runtime::ReadFailed, "Read", data.Name());
+    }
+    const auto end = chunk.begin() + wanted;
+    auto kept = end;
+    if (doomed >= first && doomed < first + wanted) {
+      const auto gone = chunk.begin() + (doomed - first);
+      kept = std::move(gone + 1, end, gone);
+    }
+    copy.WriteRecords(chunk.data(), static_cast<std::size_t>(kept - chunk.begin()));
   }
 }
 

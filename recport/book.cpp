@@ -12,16 +12,7 @@ namespace {
 
 using phonefile::PhoneRecord;
 
-constexpr std::size_t ChunkRecords = 1024;  // copied in one write, about 300 KB
-
-void CopyRecords(const Records& book, phonefile::DataFile& copy) {
-  std::vector<PhoneRecord> chunk(ChunkRecords);
-  for (std::size_t first = 0; first < book.Count(); first += ChunkRecords) {
-    const std::size_t count = std::min(ChunkRecords, book.Count() - first);
-    for (std::size_t k = 0; k < count; ++k) chunk[k] = book.At(first + k);
-    copy.WriteRecords(chunk.data(), count);
-  }
-}
+constexpr std::size_t ChunkRecords = 1024;  // written in one step, about 300 KB
 
 }  // namespace
 
@@ -44,13 +35,8 @@ PhoneRecord Records::At(std::size_t k) const {
   return record;
 }
 
-ImportCopy::ImportCopy(const Records* book) {
+ImportCopy::ImportCopy(const Records* book) : withBook_(book != nullptr) {
   copy_.CreateScratch(phonefile::BookPermissions());
-  if (book != nullptr) CopyRecords(*book, copy_);
-  if (book != nullptr && book->Changed()) {
-    runtime::RunTimeError(runtime::ReadFailed, "Read",
-                          std::string(phonefile::DataFileName) + " (changed by another program)");
-  }
   waiting_.reserve(ChunkRecords);
 }
 
@@ -64,14 +50,17 @@ void ImportCopy::Flush() {
   waiting_.clear();
 }
 
-// The copy need not survive a crash: only the sorted file replaces the data file, and only
-// once it is durable.
+// The added records need not survive a crash: only the sorted file replaces the data file,
+// and only once it is durable. The data file's records are read where they lie, not copied
+// first.
 void ImportCopy::WriteSorted() {
   Flush();
   copy_.Close();
-  sorttable::SortTable table = sorttable::ReadKeys(sorttable::LastNameKey, CopyName);
+  const sorttable::Sources sources =
+      withBook_ ? sorttable::Sources{phonefile::DataFileName, CopyName} : sorttable::Sources{CopyName};
+  sorttable::SortTable table = sorttable::ReadKeys(sorttable::LastNameKey, sources);
   sorttable::ExchangeSort(table);
-  sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced, CopyName);
+  sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced, sources);
   dosfile::EraseIfPresent(CopyName);
 }
 

@@ -34,7 +34,7 @@ class InDirectory {
   std::error_code error_;
 };
 
-// The data file with the added records, before they are sorted.
+// The added records, before they are sorted in.
 inline constexpr std::string_view CopyName = "IMPORT.$$$";
 
 // The data file as it lies on disk, read without changing it.
@@ -56,8 +56,9 @@ class Records {
   dosfile::FileView file_{phonefile::DataFileName};
 };
 
-// IMPORT.$$$: the records of the data file (none when it is missing), then the added ones
-// as they come, so an import never holds them all. The phone book itself is not touched.
+// The phone book with the added records: they go to IMPORT.$$$ as they come, so an import
+// never holds them all, and are sorted in with the data file's records (none when it is
+// missing) at the end. The phone book itself is not touched.
 class ImportCopy {
  public:
   explicit ImportCopy(const Records* book);
@@ -72,6 +73,7 @@ class ImportCopy {
  private:
   void Flush();
 
+  bool withBook_;
   phonefile::DataFile copy_{CopyName};
   std::vector<phonefile::PhoneRecord> waiting_;
 };

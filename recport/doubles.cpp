@@ -1,5 +1,6 @@
 #include "recport/doubles.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace recport {
@@ -27,10 +28,15 @@ std::uint64_t KeyOf(const phonefile::PhoneRecord& record) {
 }  // namespace
 
 void DoubleFinder::AddBook(const book::Records& book) {
-  keys_.reserve(book.Count() + 1024);
-  for (std::size_t k = 0; k < book.Count(); ++k) keys_.insert(KeyOf(book.At(k)));
+  bookKeys_.reserve(bookKeys_.size() + book.Count());
+  for (std::size_t k = 0; k < book.Count(); ++k) bookKeys_.push_back(KeyOf(book.At(k)));
+  std::sort(bookKeys_.begin(), bookKeys_.end());
 }
 
-bool DoubleFinder::Add(const phonefile::PhoneRecord& record) { return keys_.insert(KeyOf(record)).second; }
+bool DoubleFinder::Add(const phonefile::PhoneRecord& record) {
+  const std::uint64_t key = KeyOf(record);
+  if (std::binary_search(bookKeys_.begin(), bookKeys_.end(), key)) return false;
+  return addedKeys_.insert(key).second;
+}
 
 }  // namespace recport

@@ -3,14 +3,15 @@
 
 #include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 #include "common/phonefile.h"
 #include "recport/book.h"
 
 namespace recport {
 
-// Kept as 64-bit hashes of the four fields, not the fields themselves, so that the check
-// costs a few megabytes for a book of 100,000 records.
+// Kept as 64-bit hashes of the four fields, not the fields themselves: the phone book's in
+// one sorted array (8 bytes a record, 8 MB for a million), the imported ones in a set.
 class DoubleFinder {
  public:
   void AddBook(const book::Records& book);
@@ -18,7 +19,8 @@ class DoubleFinder {
   bool Add(const phonefile::PhoneRecord& record);
 
  private:
-  std::unordered_set<std::uint64_t> keys_;
+  std::vector<std::uint64_t> bookKeys_;
+  std::unordered_set<std::uint64_t> addedKeys_;
 };
 
 }  // namespace recport

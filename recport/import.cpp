@@ -231,7 +231,7 @@ int ChangeBook(const Options& options, std::vector<OpenedFile>& inputs, Tally& t
   try {
     std::optional<Intake> intake(std::in_place, options, *exists ? &*book : nullptr, tally);
     book::ImportCopy copy(*exists ? &*book : nullptr);
-    book.reset();  // copied and known by its keys: its mapping is memory the sort can use
+    book.reset();  // known by the keys of its doubles: the sort maps it again at the end
     const bool read = ReadAll(options, inputs, [&](const std::string& file, Contact&& contact) {
       if (const std::optional<Incoming> record = intake->Take(file, contact)) copy.Add(record->imported.record);
     });

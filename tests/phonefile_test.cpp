@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -226,6 +228,56 @@ TEST_F(PhoneFileTest, ReadingPastTheLastRecordEndsTheProgramWithError100) {
   };
   EXPECT_EQ(support::RunAction(readRecordTwo), 100);
   EXPECT_EQ(ReportOf(readRecordTwo), "Runtime error 100 at Read VELDOR{}.DAT");
+}
+
+// A book past 2^31 bytes (8,000,000 records, 2.4 GB, left sparse so no disk is used)
+// counts, reads and appends its records at 64-bit offsets.
+TEST_F(PhoneFileTest, ABookPastTwoGigabytesCountsAndReadsItsLastRecords) {
+  constexpr phonefile::RecordNumber Count = 8000000;
+  WriteFile("VELDOR{}.DAT", "");
+  std::filesystem::resize_file("VELDOR{}.DAT", std::uintmax_t{Count - 1} * phonefile::RecordSize);
+  {
+    std::ofstream end("VELDOR{}.DAT", std::ios::binary | std::ios::app);
+    end << RecordWithLastName("Zorn");
+  }
+  DataFile data;
+  ASSERT_TRUE(data.Open());
+  EXPECT_EQ(data.RecordCount(), Count);
+  data.Seek(Count);
+  data.ReadRecord(RecordBuffer());
+  EXPECT_EQ(RecordBuffer().LastName.Text(), "Zorn");
+  EXPECT_TRUE(data.AtEnd());
+  RecordBuffer().LastName.Assign("Zweig");
+  data.WriteRecord(RecordBuffer());
+  EXPECT_EQ(data.RecordCount(), Count + 1);
+  data.Close();
+
+  phonefile::LastNames names;
+  ASSERT_TRUE(names.Open());
+  EXPECT_EQ(names.Count(), Count + 1);
+  EXPECT_EQ(names.Of(Count), "Zorn");
+  EXPECT_EQ(names.Of(Count + 1), "Zweig");
+}
+
+// One record more than a record number can name (a file of 652 GB): the count is refused
+// with error 100 rather than wrapping round to a negative number.
+TEST_F(PhoneFileTest, MoreRecordsThanARecordNumberCanNameEndWithError100) {
+  const std::uintmax_t records = std::uintmax_t{std::numeric_limits<phonefile::RecordNumber>::max()} + 1;
+  WriteFile("VELDOR{}.DAT", "");
+  std::error_code tooLarge;
+  std::filesystem::resize_file("VELDOR{}.DAT", records * phonefile::RecordSize, tooLarge);
+  if (tooLarge) GTEST_SKIP() << "the file system holds no file of 652 GB: " << tooLarge.message();
+  const auto count = [] {
+    DataFile data;
+    if (data.Open()) data.RecordCount();
+  };
+  EXPECT_EQ(ReportOf(count), "Runtime error 100 at Size VELDOR{}.DAT");
+  const auto countNames = [] {
+    phonefile::LastNames names;
+    if (names.Open()) names.Count();
+  };
+  EXPECT_EQ(ReportOf(countNames), "Runtime error 100 at Size VELDOR{}.DAT");
+  std::filesystem::remove("VELDOR{}.DAT");
 }
 
 // ---- OpenPhoneFiles ----

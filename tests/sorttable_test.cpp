@@ -191,4 +191,33 @@ TEST_F(SortFilesTest, ADataFileThatShrankUnderTheTableEndsWithError100) {
   }
 }
 
+// A record added behind the table's back would be dropped from the sorted file: the write
+// stops instead, as for a file that shrank.
+TEST_F(SortFilesTest, ADataFileThatGrewUnderTheTableEndsWithError100) {
+  records::WritePhoneBook({"C", "B", "A"});
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly);
+  sorttable::ExchangeSort(table);
+  records::WriteDataFile({records::Make("C"), records::Make("B"), records::Make("A"), records::Make("D")});
+  try {
+    sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached);
+    ADD_FAILURE() << "no run-time error";
+  } catch (const runtime::RunTimeFailure& failure) {
+    EXPECT_EQ(runtime::ReportText(failure), "Runtime error 100 at Read VELDOR{}.DAT");
+  }
+}
+
+// Two files sorted as one: the records of the second are numbered after those of the
+// first, so of equal keys the first file's come first.
+TEST_F(SortFilesTest, TwoFilesAreSortedAsOne) {
+  const std::vector<phonefile::PhoneRecord> first = {records::Make("Smith", "Ann"), records::Make("Adams")};
+  const std::vector<phonefile::PhoneRecord> second = {records::Make("Smith", "Bob"), records::Make("Brown")};
+  records::WriteDataFile(first);
+  support::WriteFile("ADDED.DAT", records::Bytes(second));
+  const sorttable::Sources sources = {"VELDOR{}.DAT", "ADDED.DAT"};
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly, sources);
+  sorttable::ExchangeSort(table);
+  sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached, sources);
+  EXPECT_EQ(support::ReadFile("SORTED.DAT"), records::Bytes({first[1], second[1], first[0], second[0]}));
+}
+
 }  // namespace

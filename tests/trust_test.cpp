@@ -234,13 +234,15 @@ TEST_F(TrustTest, AFailedRewriteLeavesNoPartialCopy) {
     Keys({'x'});
     const int code = Run(recedit::ResortByLastName);
     ::testing::internal::GetCapturedStdout();
+    const bool fired = filefaults::FailureFired();
     filefaults::FailOperation(0);
     if (code == 0) break;
     ++failures;
+    EXPECT_TRUE(fired) << "operation " << n;
     EXPECT_FALSE(std::filesystem::exists("TEMP.$$$")) << "operation " << n;
     EXPECT_FALSE(std::filesystem::exists("IDXTEMP.$$$")) << "operation " << n;
   }
-  EXPECT_GT(failures, 10);
+  EXPECT_GE(failures, 10);
 }
 
 // recsort only reads the data file: one the user may read but not write is still sorted.
