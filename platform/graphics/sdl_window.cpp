@@ -13,8 +13,8 @@
 
 #include "platform/keycodes.h"
 #include "platform/pccolours.h"
-#include "platform/terminal/keymap.h"
-#include "platform/terminal/terminal_restore.h"
+#include "platform/keymap.h"
+#include "platform/terminal_restore.h"
 
 // D-Bus, which SDL reaches on a desktop, keeps what it allocates until the process ends;
 // the leak check of the sanitizer builds is told that this is not ours, and says nothing

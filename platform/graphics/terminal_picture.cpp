@@ -14,9 +14,9 @@
 #include "platform/graphics/picture_codes.h"
 #include "platform/graphics/terminal_input.h"
 #include "platform/runtime.h"
-#include "platform/terminal/capabilities.h"
-#include "platform/terminal/keymap.h"
-#include "platform/terminal/terminal_restore.h"
+#include "platform/terminfo/capabilities.h"
+#include "platform/keymap.h"
+#include "platform/terminal_restore.h"
 #include "platform/textscreen.h"
 
 namespace graphics {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/codepage.h"
 #include "platform/terminal/glyphs.h"
 
 namespace frame {
@@ -66,7 +67,7 @@ bool NeedsReset(const palette::Look& from, const palette::Look& to) {
 
 Painter::Painter(Controls controls, palette::Mode mode, bool unicode) : controls_(std::move(controls)), mode_(mode) {
   for (int code = 0; code < 256; ++code) {
-    glyphs_[code] = unicode ? Glyph{Utf8(glyphs::Unicode(static_cast<std::uint8_t>(code))), false}
+    glyphs_[code] = unicode ? Glyph{Utf8(codepage::Unicode(static_cast<std::uint8_t>(code))), false}
                             : GlyphOf(static_cast<std::uint8_t>(code));
   }
 }

@@ -19,11 +19,11 @@
 
 #include "platform/keycodes.h"
 #include "platform/runtime.h"
-#include "platform/terminal/capabilities.h"
+#include "platform/terminfo/capabilities.h"
 #include "platform/terminal/frame.h"
-#include "platform/terminal/keymap.h"
+#include "platform/keymap.h"
 #include "platform/terminal/palette.h"
-#include "platform/terminal/terminal_restore.h"
+#include "platform/terminal_restore.h"
 #include "platform/video.h"
 
 namespace terminal {

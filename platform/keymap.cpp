@@ -1,4 +1,4 @@
-#include "platform/terminal/keymap.h"
+#include "platform/keymap.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/keycodes.h"
-#include "platform/terminal/glyphs.h"
 
 namespace keymap {
 namespace {
@@ -226,7 +226,7 @@ std::optional<int> KeyForCharacter(char32_t character) {
   if (character == 0) return Extended(3);  // Ctrl-@, as the PC reports Ctrl-2
   if (character == Delete) return Backspace;
   if (character < 0x20) return static_cast<int>(character);
-  const auto code = glyphs::CodeFor(character);
+  const auto code = codepage::CodeFor(character);
   if (!code) return std::nullopt;
   return *code;
 }

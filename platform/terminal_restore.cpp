@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal_restore.h"
+#include "platform/terminal_restore.h"
 
 #include <unistd.h>
 
