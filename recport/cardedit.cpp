@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "recport/textlines.h"
 #include "recport/vcard.h"
 
@@ -67,14 +68,12 @@ std::string ValueOf(const std::string& text) {
   return colon < text.size() ? text.substr(colon + 1) : "";
 }
 
-bool IsContinuationByte(char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; }
-
 std::string Folded(std::string_view line) {
   std::string out;
   std::size_t room = FoldWidth;
   while (line.size() > room) {
     std::size_t cut = room;
-    while (cut > 1 && IsContinuationByte(line[cut])) --cut;
+    while (cut > 1 && utf8::IsContinuationByte(line[cut])) --cut;
     out.append(line.substr(0, cut)).append("\r\n ");
     line.remove_prefix(cut);
     room = FoldWidth - 1;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "platform/utf8.h"
 #include "recport/vcard.h"
 #include "recport/vcardtext.h"
 
@@ -23,14 +24,12 @@ std::string Escaped(std::string_view text) {
   return escaped;
 }
 
-bool IsContinuationByte(char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; }
-
 // Folded at 75 bytes, never inside a character: each further piece starts with a blank.
 void AppendFolded(std::string_view line, std::string& out) {
   std::size_t room = FoldWidth;
   while (line.size() > room) {
     std::size_t cut = room;
-    while (cut > 1 && IsContinuationByte(line[cut])) --cut;
+    while (cut > 1 && utf8::IsContinuationByte(line[cut])) --cut;
     out.append(line.substr(0, cut)).append("\r\n ");
     line.remove_prefix(cut);
     room = FoldWidth - 1;

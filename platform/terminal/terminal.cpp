@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fdio.h"
 #include "platform/keycodes.h"
 #include "platform/runtime.h"
 #include "platform/terminfo/capabilities.h"
@@ -240,7 +241,7 @@ void Terminal::Send(const std::string& bytes) const {
   sigemptyset(&suspend);
   sigaddset(&suspend, SIGTSTP);
   sigprocmask(SIG_BLOCK, &suspend, &before);
-  terminal_restore::WriteAll(outputFd_, bytes);
+  fdio::WriteAll(outputFd_, bytes);
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
