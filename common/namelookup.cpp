@@ -7,8 +7,8 @@
 #include "common/booklock.h"
 #include "common/dialogs.h"
 #include "common/indexfile.h"
-#include "common/scrutil.h"
 #include "common/sorttable.h"
+#include "common/storedtext.h"
 #include "platform/dosfile.h"
 #include "platform/runtime.h"
 
@@ -194,7 +194,7 @@ RecordNumber FirstShown(const phonefile::LastNames& names, std::string_view key)
 Answer Find(std::string_view text) {
   CheckedBook& book = Book();
   if (!StillHolds(book)) Check(book, OnMissing::Report);
-  const std::string key = scrutil::CapitaliseWords(text).substr(0, MaxKeyLength);
+  const std::string key = storedtext::CapitaliseWords(text).substr(0, MaxKeyLength);
   if (const RecordNumber k = AsRecordNumber(key, book.names.Count()); k != 0) return {k, book.data};
   return {book.searchable ? FirstInOrder(book.names, key) : FirstShown(book.names, key), book.data};
 }

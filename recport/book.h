@@ -13,6 +13,7 @@
 
 #include "common/phonefile.h"
 #include "platform/dosfile.h"
+#include "platform/fileview.h"
 
 namespace recport::book {
 
@@ -53,7 +54,7 @@ class Records {
   bool Changed() const { return file_.Shrank(); }
 
  private:
-  dosfile::FileView file_{phonefile::DataFileName};
+  fileview::FileView file_{phonefile::DataFileName};
 };
 
 // IMPORT.$$$: the records of the data file (none when it is missing), then the added ones
