@@ -202,9 +202,7 @@ std::optional<int> SdlWindow::KeyOf(const SDL_Event& event) {
   }
   if (event.type == SDL_KEYDOWN) return KeyWithoutText(event.key.keysym);
   if (event.type == SDL_TEXTINPUT) {
-    if (const std::optional<utf8::Character> typed = utf8::First(event.text.text); typed && typed->code != 0) {
-      return keymap::KeyForCharacter(typed->code);
-    }
+    if (const std::optional<utf8::Character> typed = utf8::First(event.text.text)) return keymap::KeyForCharacter(typed->code);
   }
   return std::nullopt;
 }
