@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,7 +62,11 @@ void WriteCards(const std::filesystem::path& store, int count) {
 
 void Bench(const char* what, const std::vector<std::string>& arguments) {
   std::fflush(stdout);
-  const int sentBefore = recport::http::RequestsSent();
+  int sent = 0;
+  recport::http::WatchRequests([&](const recport::http::Request&) -> std::optional<recport::http::Response> {
+    ++sent;
+    return std::nullopt;
+  });
   const auto start = Stopwatch::now();
   std::FILE* saved = std::fopen("/dev/null", "w");
   const int out = dup(1);
@@ -71,11 +76,12 @@ void Bench(const char* what, const std::vector<std::string>& arguments) {
   dup2(out, 1);
   close(out);
   std::fclose(saved);
+  recport::http::WatchRequests(nullptr);
   const double ms = std::chrono::duration<double, std::milli>(Stopwatch::now() - start).count();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("%-46s %9.1f ms, %6d requests, peak memory so far %6.1f MB (exit code %d)\n", what, ms,
-              recport::http::RequestsSent() - sentBefore, static_cast<double>(usage.ru_maxrss) / 1024.0, code);
+              sent, static_cast<double>(usage.ru_maxrss) / 1024.0, code);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "common/phonefile.h"
 #include "platform/fdio.h"
 #include "platform/filereplace.h"
+#include "platform/fileview.h"
 #include "platform/runtime.h"
 
 namespace damagedend {
@@ -31,7 +32,7 @@ std::string SavedName(int number) {
 // The fragment's bytes: at most one record's worth, after the last whole record.
 std::string ReadFragment(phonefile::DataFile& data) {
   const std::int64_t bytes = data.FragmentBytes();
-  dosfile::FileView view(phonefile::DataFileName);
+  fileview::FileView view(phonefile::DataFileName);
   if (!view.Open()) runtime::RunTimeError(runtime::ReadFailed, "Open", phonefile::DataFileName);
   const std::string_view all = view.Bytes();
   if (static_cast<std::int64_t>(all.size()) < bytes) runtime::RunTimeError(runtime::ReadFailed, "Read", phonefile::DataFileName);

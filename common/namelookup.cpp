@@ -6,8 +6,8 @@
 
 #include "common/booklock.h"
 #include "common/indexfile.h"
-#include "common/scrutil.h"
 #include "common/sorttable.h"
+#include "common/storedtext.h"
 #include "platform/dosfile.h"
 #include "platform/runtime.h"
 
@@ -190,7 +190,7 @@ Answer Find(std::string_view text) {
     book.kept = false;
     return {indexfile::NoMatch, std::nullopt, true};
   }
-  const std::string key = scrutil::CapitaliseWords(text).substr(0, MaxKeyLength);
+  const std::string key = storedtext::CapitaliseWords(text).substr(0, MaxKeyLength);
   if (const RecordNumber k = AsRecordNumber(key, book.names.Count()); k != 0) return {k, book.data, false};
   return {book.searchable ? FirstInOrder(book.names, key) : FirstShown(book.names, key), book.data, false};
 }

@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "platform/dosfile.h"
+#include "platform/fileview.h"
 
 namespace phonefile {
 
@@ -148,7 +149,7 @@ class LastNames {
   bool Changed() const { return file_.Shrank(); }
 
  private:
-  dosfile::FileView file_{DataFileName};
+  fileview::FileView file_{DataFileName};
 };
 
 // Opens a file whose open the program does not test: a failure ends the program with the

@@ -8,6 +8,7 @@
 #include "common/namelookup.h"
 #include "common/screen.h"
 #include "common/scrutil.h"
+#include "common/storedtext.h"
 #include "common/windows.h"
 #include "platform/console.h"
 #include "platform/pccolours.h"
@@ -21,7 +22,7 @@ using namespace pccolour;
 // Names and record numbers: the blank, "&", the apostrophe, digits and every letter a
 // stored name may hold, so that each can be found by typing it.
 fieldedit::CharSet LookupChars(std::string_view signs) {
-  return fieldedit::CharsOf(std::string(signs).append(scrutil::CodePageLetters),
+  return fieldedit::CharsOf(std::string(signs).append(storedtext::CodePageLetters),
                             {fieldedit::Digits, fieldedit::CapitalLetters, fieldedit::SmallLetters});
 }
 

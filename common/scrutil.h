@@ -1,6 +1,6 @@
 // Screen utilities the programs share: labels and centred text, the cursor and blink
-// switches, row painting, lines and re-colouring, shadowed windows, and the text, key,
-// date, beep and printer helpers.
+// switches, row painting, lines and re-colouring, shadowed windows, and the padding, key,
+// date, beep and printer helpers. (The forms values are stored in are storedtext.)
 #pragma once
 
 #include <cstdint>
@@ -36,23 +36,6 @@ void WriteShown(std::string_view text);
 void OpenShadowedWindow(int x1, int y1, int x2, int y2, int fg, int bg, int style);
 void OpenGrowingShadowedWindow(int x1, int y1, int x2, int y2, int fg, int bg, int style);
 
-// The letters of code page 437 beyond A-Z that names hold (Ç ü é ... Ñ, and ß): what an
-// import can store, so what a user must be able to type.
-inline constexpr std::string_view CodePageLetters =
-    "\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F\x90\x91\x92\x93\x94\x95\x96\x97"
-    "\x98\x99\x9A\xA0\xA1\xA2\xA3\xA4\xA5\xE1";
-
-// Text utilities: ASCII letters only change case.
-std::string UpperText(std::string_view text);
-std::string LowerText(std::string_view text);
-// Every word (words end at blanks) lower-cased, its first letter a capital. A word that
-// begins with a letter of code page 437 beyond A-Z keeps it as its capital, in the capital
-// form the code page has (ö becomes Ö, á stays á), and the code page's capitals after it
-// become small: "ÖZTÜRK" and "öztürk" both give "Öztürk".
-std::string CapitaliseWords(std::string_view text);
-// The forms the entry screens store a typed value in.
-enum class StoredForm { AsTyped, CapitalisedWords, Capitals };
-std::string InStoredForm(std::string_view text, StoredForm form);
 // An extended key comes back in one read as scan code + 128 (mod 256).
 int ReadKeyFolded();
 std::string PadText(std::string_view text, int width, char ch);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/fileview.h"
 #include "platform/runtime.h"
 
 namespace sorttable {
@@ -30,7 +31,7 @@ class MappedRecords {
       phonefile::DataFile data(source, phonefile::Access::ReadOnly);
       phonefile::OpenOrFail(data);
       data.Close();
-      auto view = std::make_unique<dosfile::FileView>(source);
+      auto view = std::make_unique<fileview::FileView>(source);
       if (!view->Open()) FailRead("Read", source);
       starts_.push_back(count_);
       count_ += view->Bytes().size() / phonefile::RecordSize;
@@ -49,11 +50,11 @@ class MappedRecords {
   }
   // The first file that ends in less than a whole record, or none.
   const std::string* WithFragment() const {
-    return FirstWhere([](const dosfile::FileView& view) { return view.Bytes().size() % phonefile::RecordSize != 0; });
+    return FirstWhere([](const fileview::FileView& view) { return view.Bytes().size() % phonefile::RecordSize != 0; });
   }
   // The first file another program cut short while it lay mapped, or none.
   const std::string* Shrunk() const {
-    return FirstWhere([](const dosfile::FileView& view) { return view.Shrank(); });
+    return FirstWhere([](const fileview::FileView& view) { return view.Shrank(); });
   }
   const std::string& FirstName() const { return names_.front(); }
 
@@ -66,7 +67,7 @@ class MappedRecords {
     return nullptr;
   }
 
-  std::vector<std::unique_ptr<dosfile::FileView>> views_;
+  std::vector<std::unique_ptr<fileview::FileView>> views_;
   std::vector<std::size_t> starts_;  // the index of each file's first record
   std::vector<std::string> names_;
   std::size_t count_ = 0;

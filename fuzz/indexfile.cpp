@@ -9,7 +9,7 @@
 #include "common/booklock.h"
 #include "common/indexfile.h"
 #include "common/phonefile.h"
-#include "common/scrutil.h"
+#include "common/storedtext.h"
 #include "fuzz/support.h"
 #include "platform/dosfile.h"
 
@@ -28,7 +28,7 @@ phonefile::RecordNumber ExpectedAnswer(std::string_view text) {
   for (std::size_t k = 1; k <= count; ++k) {
     if (text == std::to_string(k)) return static_cast<phonefile::RecordNumber>(k);
   }
-  const std::string key = scrutil::CapitaliseWords(text);
+  const std::string key = storedtext::CapitaliseWords(text);
   for (std::size_t k = 1; k <= count; ++k) {
     if (LastNames[k - 1].starts_with(key)) return static_cast<phonefile::RecordNumber>(k);
   }

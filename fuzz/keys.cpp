@@ -13,7 +13,7 @@
 #include "common/fieldedit.h"
 #include "fuzz/support.h"
 #include "platform/graphics/terminal_input.h"
-#include "platform/terminal/keymap.h"
+#include "platform/keymap.h"
 #include "platform/video.h"
 
 namespace {

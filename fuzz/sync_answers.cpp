@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <charconv>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,14 +97,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<Response> answers = Answers(rest);
   std::size_t next = 0;
-  recport::http::AnswerInstead([&](const recport::http::Request&) {
+  recport::http::WatchRequests([&](const recport::http::Request&) -> std::optional<Response> {
     if (next == answers.size()) throw recport::http::Failure("the connection failed: no more answers");
     return answers[next++];
   });
   std::vector<std::string> arguments = {"sync", "--url", Url};
   if (dryRun) arguments.emplace_back("--dry-run");
   const int exitCode = fuzzsupport::RunWithoutComplaints([&] { return recport::Run(arguments); });
-  recport::http::AnswerInstead(nullptr);
+  recport::http::WatchRequests(nullptr);
 
   for (const char* scratch : {"IMPORT.$$$", "TEMP.$$$", "SYNC.$$$", "CONFLICT.$$$"}) {
     fuzzsupport::Require(!fuzzsupport::Exists(scratch), "no scratch file is left behind");

@@ -1,6 +1,6 @@
 // Files in the current directory as the programs use them: files of fixed-size records,
-// text files of CR LF lines, a read-only view of a whole file, delete, rename and existence
-// tests.
+// text files of CR LF lines, delete, rename and existence tests. (A read-only view of a
+// whole file is fileview.)
 //
 // Only the opens of existing files report failure to the caller (as false, with the
 // operating system's error code kept in LastError). Every other operation that fails ends
@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cerrno>
-#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +23,12 @@ namespace dosfile {
 // LastError of an open that found something other than a regular file (a FIFO, a device):
 // it is refused without waiting on it.
 inline constexpr int NotRegularFile = ENODEV;
+
+// Opens an existing file with the open flags given; -1 with errno set when it cannot. Only a
+// regular file is a file of the programs: a FIFO or a device at its name would hang the open
+// or the reads while the program holds the lock, so it is opened without waiting and refused
+// (NotRegularFile), and so is a directory (EISDIR).
+int OpenExisting(const std::string& name, int flags);
 
 // A file of records of one size, opened for reading and writing together. The file is
 // closed when the object goes, without a report.
@@ -139,35 +144,6 @@ class TextFile {
   int lastError_ = 0;
   std::vector<char> buffer_;
   std::size_t readPosition_ = 0;  // next unread byte of the buffer while reading
-};
-
-// The bytes of an existing file, mapped into memory for reading: a pass over a large file
-// without copying it. The programs never shorten a file in place (they write a new one and
-// rename it), but another program may: the bytes past the new end then read as zeros, and
-// Shrank says so.
-class FileView {
- public:
-  explicit FileView(std::string_view name);
-  ~FileView();
-  FileView(const FileView&) = delete;
-  FileView& operator=(const FileView&) = delete;
-
-  // Maps the existing file; false when it cannot be opened or mapped, with the operating
-  // system's error code in LastError.
-  bool Open();
-  int LastError() const { return lastError_; }
-  std::string_view Bytes() const { return {bytes_, size_}; }
-  // True once the file was found shorter than the view: what was read may be wrong.
-  bool Shrank() const { return shrank_ != 0; }
-
- private:
-  void Release();
-
-  std::string name_;
-  volatile std::sig_atomic_t shrank_ = 0;
-  const char* bytes_ = nullptr;
-  std::size_t size_ = 0;
-  int lastError_ = 0;
 };
 
 // True when a file (not a directory) of that name exists.

@@ -23,6 +23,9 @@ ssize_t RetryingInterrupted(SystemCall call) {
 }
 
 // False when the operating system failed, with errno set; a disk that takes no byte is full.
+// Safe inside a signal handler (the terminal's restore writes with it): it makes only write
+// calls, and the interrupt check it asks is none outside the tests, which install it before
+// any signal can come and leave it in place.
 bool WriteAll(int fd, std::string_view bytes);
 // The number of bytes read until count or the end of the file, or -1 when the operating
 // system failed.

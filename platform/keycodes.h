@@ -26,6 +26,9 @@ constexpr int Ins = 82;
 constexpr int Del = 83;
 }  // namespace scan
 
+// The scan code of function key n (1-12): F11 and F12 came later and lie after the Alt keys.
+constexpr int FunctionScan(int n) { return n <= 10 ? scan::F1 + n - 1 : 133 + n - 11; }
+
 // A key as a back end delivers it in one piece: a character code, or an extended key
 // marked above the character codes.
 constexpr int ExtendedFlag = 0x100;

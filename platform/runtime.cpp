@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <exception>
+#include <new>
 
 #include "platform/backend.h"
 #include "platform/filereplace.h"
@@ -39,6 +41,19 @@ std::string ReportText(const RunTimeFailure& failure) {
   return "Runtime error " + std::to_string(failure.number) + " at " + visibletext::Visible(failure.place);
 }
 
+namespace {
+
+// Scratch files go and the terminal is given back before the report, so it is seen.
+int Report(const RunTimeFailure& failure) {
+  filereplace::RemoveUnfinished();
+  platform::ReleaseAll();
+  std::printf("%s\n", ReportText(failure).c_str());
+  std::fflush(stdout);
+  return failure.number;
+}
+
+}  // namespace
+
 int RunProgram(const std::function<void()>& body) {
   int exitCode = 0;
   try {
@@ -46,11 +61,11 @@ int RunProgram(const std::function<void()>& body) {
   } catch (const ProgramEnd& end) {
     exitCode = end.exitCode;
   } catch (const RunTimeFailure& failure) {
-    filereplace::RemoveUnfinished();
-    platform::ReleaseAll();
-    std::printf("%s\n", ReportText(failure).c_str());
-    std::fflush(stdout);
-    return failure.number;
+    return Report(failure);
+  } catch (const std::bad_alloc& failure) {
+    return Report({HeapOverflow, failure.what()});
+  } catch (const std::exception& failure) {
+    return Report({UnhandledException, failure.what()});
   }
   platform::ReleaseAll();
   return exitCode;

@@ -2,35 +2,19 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+
+#include "platform/utf8.h"
 
 namespace visibletext {
 namespace {
 
-// The length of the well-formed UTF-8 character at the start of text, or 0.
+// The length of the well-formed UTF-8 character at the start of text, or 0; a C1 control
+// character counts as none.
 std::size_t CharacterLength(std::string_view text) {
-  const auto lead = static_cast<std::uint8_t>(text[0]);
-  std::size_t length = 0;
-  std::uint32_t code = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0Fu;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07u;
-  }
-  if (length == 0 || text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<std::uint8_t>(text[i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    code = code << 6 | (next & 0x3Fu);
-  }
-  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  const bool invalid = overlong || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF;
-  const bool control = code >= 0x80 && code <= 0x9F;
-  return invalid || control ? 0 : length;
+  const std::optional<utf8::Character> character = utf8::First(text);
+  if (!character || (character->code >= 0x80 && character->code <= 0x9F)) return 0;
+  return character->length;
 }
 
 void AppendHex(std::string& out, std::uint8_t byte) {

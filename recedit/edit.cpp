@@ -1,5 +1,6 @@
 // The edit screen: the record on its card, a menu of field groups below it, and each chosen
 // group typed anew in place on the card.
+#include "common/storedtext.h"
 #include "recedit/actions.h"
 
 #include <array>
@@ -77,7 +78,7 @@ std::vector<CardField> BuildCardFields() {
   const auto telephone = PlainLettersAndDigits(" ()-+");
   const auto company = TextAndLetters();
   const auto memo = PlainText();
-  using enum scrutil::StoredForm;  // clang 14 takes no alias here
+  using enum storedtext::StoredForm;  // clang 14 takes no alias here
   return {
       {1, FieldOf<&PhoneRecord::FirstName>(), 18, 5, letters, CapitalisedWords, 18, 28},
       {2, FieldOf<&PhoneRecord::LastName>(), 29, 5, lastName, CapitalisedWords, 29, 49},

@@ -1,4 +1,5 @@
 // The insert screen: one form per record, each confirmed record appended at once.
+#include "common/storedtext.h"
 #include "recedit/actions.h"
 
 #include <cstdint>
@@ -53,7 +54,7 @@ std::vector<FormField> BuildForm() {
   const auto telephone = PlainLettersAndDigits(" ()-+");
   const auto company = TextAndLetters();
   const auto& memo = fieldedit::AnyChar();
-  using enum scrutil::StoredForm;  // clang 14 takes no alias here
+  using enum storedtext::StoredForm;  // clang 14 takes no alias here
   return {
       {"First Name ", 2, 6, FieldOf<&PhoneRecord::FirstName>(), 14, 6, names, CapitalisedWords},
       {"Last Name ", 35, 6, FieldOf<&PhoneRecord::LastName>(), 46, 6, names, CapitalisedWords},

@@ -2,13 +2,14 @@
 
 #include <string>
 
-#include "common/scrutil.h"
+#include "common/storedtext.h"
+
 
 namespace recedit {
 
 namespace {
 
-std::string WithCodePageLetters(std::string_view signs) { return std::string(signs).append(scrutil::CodePageLetters); }
+std::string WithCodePageLetters(std::string_view signs) { return std::string(signs).append(storedtext::CodePageLetters); }
 
 }  // namespace
 
@@ -30,10 +31,10 @@ fieldedit::CharSet DigitsOnly() { return fieldedit::CharsOf("", {fieldedit::Digi
 
 fieldedit::CharSet PlainText() { return fieldedit::CharsOf("", {{32, 125}}); }
 
-fieldedit::CharSet TextAndLetters() { return fieldedit::CharsOf(scrutil::CodePageLetters, {{32, 125}}); }
+fieldedit::CharSet TextAndLetters() { return fieldedit::CharsOf(storedtext::CodePageLetters, {{32, 125}}); }
 
 void StoreTyped(const RecordField& field, StoredForm form, std::string_view typed) {
-  field.store(phonefile::RecordBuffer(), scrutil::InStoredForm(typed, form));
+  field.store(phonefile::RecordBuffer(), storedtext::InStoredForm(typed, form));
 }
 
 }  // namespace recedit

@@ -8,11 +8,11 @@
 
 #include "common/fieldedit.h"
 #include "common/phonefile.h"
-#include "common/scrutil.h"
+#include "common/storedtext.h"
 
 namespace recedit {
 
-using StoredForm = scrutil::StoredForm;
+using StoredForm = storedtext::StoredForm;
 
 // Puts a text into one field of a record, cut to the field's width.
 using FieldStore = void (*)(phonefile::PhoneRecord&, std::string_view);

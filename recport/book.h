@@ -13,6 +13,7 @@
 
 #include "common/phonefile.h"
 #include "platform/dosfile.h"
+#include "platform/fileview.h"
 
 namespace recport::book {
 
@@ -53,7 +54,7 @@ class Records {
   bool Changed() const { return file_.Shrank(); }
 
  private:
-  dosfile::FileView file_{phonefile::DataFileName};
+  fileview::FileView file_{phonefile::DataFileName};
 };
 
 // The phone book with the added records: they go to IMPORT.$$$ as they come, so an import

@@ -12,10 +12,7 @@ constexpr std::size_t LargestAnswer = 256u << 20;  // a server cannot fill the m
 constexpr long ConnectSeconds = 15;
 constexpr long StalledSeconds = 60;  // no byte for this long: the connection is given up
 
-std::function<Response(const Request&)> stand;
-int actionAt = 0;
-std::function<void()> action;
-int sent = 0;
+RequestWatch watch;
 
 struct UrlFree {
   void operator()(CURLU* url) const { curl_url_cleanup(url); }
@@ -157,9 +154,9 @@ Response Client::Send(const Request& request) {
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, ConnectSeconds);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, StalledSeconds);
-  ++sent;
-  if (actionAt > 0 && --actionAt == 0) std::exchange(action, nullptr)();
-  if (stand) return Checked(stand(request), request);
+  if (watch) {
+    if (std::optional<Response> answer = watch(request)) return Checked(std::move(*answer), request);
+  }
   if (const CURLcode code = curl_easy_perform(curl); code != CURLE_OK) FailTransfer(code, request.url, error);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
   char* effective = nullptr;
@@ -177,13 +174,6 @@ Response Client::Checked(Response response, const Request& request) const {
   return response;
 }
 
-int RequestsSent() { return sent; }
-
-void AnswerInstead(std::function<Response(const Request&)> answer) { stand = std::move(answer); }
-
-void BeforeRequest(int n, std::function<void()> then) {
-  actionAt = n;
-  action = std::move(then);
-}
+void WatchRequests(RequestWatch watching) { watch = std::move(watching); }
 
 }  // namespace recport::http

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -62,15 +63,10 @@ class Client {
   std::string caFile_;
 };
 
-// Requests sent by every client since the program started, for tests and benchmarks.
-int RequestsSent();
-
-// For fuzzing: every request is answered by `answer` instead of a server (nullptr: by the
-// server again).
-void AnswerInstead(std::function<Response(const Request&)> answer);
-
-// For tests: `action` runs once, just before the n-th request from now is sent (it may
-// throw Failure, as a dropped connection would); 0 turns this off.
-void BeforeRequest(int n, std::function<void()> action);
+// The one seam of the tests, the fuzzer and the benchmarks; the program sets none. It sees
+// each request just before it is sent, and may answer it as a server would, or throw Failure
+// as a dropped connection would; no answer lets the request go to the server.
+using RequestWatch = std::function<std::optional<Response>(const Request&)>;
+void WatchRequests(RequestWatch watch);
 
 }  // namespace recport::http

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/utf8.h"
+
 namespace charset {
 namespace {
 
@@ -144,25 +146,6 @@ bool IsAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
 }
 
-// The number of bytes of a UTF-8 sequence that starts with `lead`, and the smallest value
-// of its second byte that is neither an overlong form nor a surrogate; 0 for a bad lead.
-struct SequenceRule {
-  std::size_t length;
-  unsigned char secondLow;
-  unsigned char secondHigh;
-};
-
-SequenceRule RuleFor(unsigned char lead) {
-  if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF};
-  if (lead == 0xE0) return {3, 0xA0, 0xBF};
-  if (lead == 0xED) return {3, 0x80, 0x9F};
-  if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
-  if (lead == 0xF0) return {4, 0x90, 0xBF};
-  if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
-  if (lead == 0xF4) return {4, 0x80, 0x8F};
-  return {0, 0, 0};
-}
-
 // Printable ASCII, which most values are, needs no work at all.
 bool IsPlainAscii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch - 0x20) < 0x5F; });
@@ -187,10 +170,8 @@ constexpr char32_t BelowCodePageCharacters = 0x2600;
 std::array<unsigned char, BelowCodePageCharacters> BuildCodeTable() {
   std::array<unsigned char, BelowCodePageCharacters> codes{};
   for (int code = 0x80; code < 0x100; ++code) {
-    const std::string utf8 = ToUtf8(std::string(1, static_cast<char>(code)));
-    char32_t number = static_cast<unsigned char>(utf8[0]) & (utf8.size() == 2 ? 0x1F : 0x0F);
-    for (std::size_t i = 1; i < utf8.size(); ++i) number = number << 6 | (static_cast<unsigned char>(utf8[i]) & 0x3F);
-    if (number < BelowCodePageCharacters) codes[number] = static_cast<unsigned char>(code);
+    const std::optional<utf8::Character> character = utf8::First(ToUtf8(std::string(1, static_cast<char>(code))));
+    if (character && character->code < BelowCodePageCharacters) codes[character->code] = static_cast<unsigned char>(code);
   }
   codes[0x2302] = static_cast<unsigned char>(Del);  // the house
   return codes;
@@ -209,13 +190,10 @@ std::optional<std::string> DirectlyInCodePage(std::string_view utf8) {
       codePage += utf8[i++];
       continue;
     }
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    if (length == 4 || i + length > utf8.size()) return std::nullopt;
-    char32_t number = lead & (length == 2 ? 0x1F : 0x0F);
-    for (std::size_t k = 1; k < length; ++k) number = number << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    if (number >= BelowCodePageCharacters || codes[number] == 0) return std::nullopt;
-    codePage += static_cast<char>(codes[number]);
-    i += length;
+    const std::optional<utf8::Character> character = utf8::First(utf8.substr(i));
+    if (!character || character->code >= BelowCodePageCharacters || codes[character->code] == 0) return std::nullopt;
+    codePage += static_cast<char>(codes[character->code]);
+    i += character->length;
   }
   return codePage;
 }
@@ -261,14 +239,9 @@ std::optional<std::size_t> InvalidUtf8At(std::string_view bytes) {
       ++i;
       continue;
     }
-    const SequenceRule rule = RuleFor(lead);
-    if (rule.length == 0 || i + rule.length > bytes.size()) return i;
-    const auto second = static_cast<unsigned char>(bytes[i + 1]);
-    if (second < rule.secondLow || second > rule.secondHigh) return i;
-    for (std::size_t k = 2; k < rule.length; ++k) {
-      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return i;
-    }
-    i += rule.length;
+    const std::optional<utf8::Character> character = utf8::First(bytes.substr(i));
+    if (!character) return i;
+    i += character->length;
   }
   return std::nullopt;
 }

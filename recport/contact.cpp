@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/storedtext.h"
 #include "recport/charset.h"
 #include "recport/storedform.h"
 
@@ -27,7 +28,7 @@ constexpr FieldInfo Describe(Field field, std::string_view label, StoredForm for
 
 const std::array<FieldInfo, FieldCount>& Fields() {
   using enum Field;
-  using enum scrutil::StoredForm;  // clang 14 takes no alias here
+  using enum storedtext::StoredForm;  // clang 14 takes no alias here
   static constexpr std::array<FieldInfo, FieldCount> fields = {
       Describe<&PhoneRecord::FirstName>(FirstName, "First Name", CapitalisedWords),
       Describe<&PhoneRecord::LastName>(LastName, "Last Name", CapitalisedWords),
@@ -85,7 +86,7 @@ ImportedRecord RecordOf(const Contact& contact) {
     std::string codePage = charset::ToCodePage(value);
     if (codePage != value && QuestionMarks(codePage) > QuestionMarks(value)) imported.lacking.push_back(info.field);
     std::string stored = Fitted(info.field, std::move(codePage), info.width);
-    if (info.form != StoredForm::AsTyped) stored = scrutil::InStoredForm(stored, info.form);
+    if (info.form != StoredForm::AsTyped) stored = storedtext::InStoredForm(stored, info.form);
     if (stored.size() > info.width) imported.cut.push_back(info.field);
     info.set(imported.record, stored);
   }

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "common/phonefile.h"
-#include "common/scrutil.h"
+#include "common/storedtext.h"
 
 namespace recport {
 
 enum class Field { FirstName, LastName, Street, City, State, ZipCode, Telephone, Extension, Company, Memo1, Memo2 };
 constexpr std::size_t FieldCount = 11;
 
-using StoredForm = scrutil::StoredForm;
+using StoredForm = storedtext::StoredForm;
 
 struct FieldInfo {
   Field field;

@@ -1,12 +1,14 @@
 #include "recport/textlines.h"
 
+#include "platform/utf8.h"
+
 namespace recport {
 
 std::string Excerpt(std::string_view text) {
   constexpr std::size_t MostBytes = 40;
   if (text.size() <= MostBytes) return std::string(text);
   std::size_t cut = MostBytes;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // inside a character
+  while (cut > 0 && utf8::IsContinuationByte(text[cut])) --cut;  // inside a character
   return std::string(text.substr(0, cut)) + "...";
 }
 

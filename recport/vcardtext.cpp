@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/utf8.h"
 #include "recport/textlines.h"
 
 namespace recport::vcard {
@@ -120,12 +121,11 @@ std::string Escaped(std::string_view text) {
 
 std::string Folded(std::string_view line) {
   constexpr std::size_t FoldWidth = 75;
-  const auto continuation = [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; };
   std::string out;
   std::size_t room = FoldWidth;
   while (line.size() > room) {
     std::size_t cut = room;
-    while (cut > 1 && continuation(line[cut])) --cut;
+    while (cut > 1 && utf8::IsContinuationByte(line[cut])) --cut;
     out.append(line.substr(0, cut)).append("\r\n ");
     line.remove_prefix(cut);
     room = FoldWidth - 1;

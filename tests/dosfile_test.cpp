@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/booklock.h"
+#include "platform/fileview.h"
 #include "platform/runtime.h"
 #include "tests/support/filefaults.h"
 #include "tests/support/filetest.h"
@@ -231,7 +232,7 @@ TEST_F(DosFileTest, AFullDiskFailsTheWriteWith101AndLeavesNoFragment) {
 // A view shows the file's bytes as they are, without reading them into the program.
 TEST_F(DosFileTest, AFileViewShowsTheFileAsItIs) {
   WriteFile("F.DAT", "AAAABBBB");
-  dosfile::FileView view("F.DAT");
+  fileview::FileView view("F.DAT");
   ASSERT_TRUE(view.Open());
   EXPECT_EQ(view.Bytes(), "AAAABBBB");
   {
@@ -243,13 +244,13 @@ TEST_F(DosFileTest, AFileViewShowsTheFileAsItIs) {
   EXPECT_EQ(view.Bytes(), "AAAAbbbb");
 
   WriteFile("E.DAT", "");
-  dosfile::FileView empty("E.DAT");
+  fileview::FileView empty("E.DAT");
   ASSERT_TRUE(empty.Open());
   EXPECT_EQ(empty.Bytes(), "");
 
   std::filesystem::create_directory("DIR.DAT");
   for (const auto& [name, error] : std::vector<std::pair<std::string, int>>{{"NONE.DAT", ENOENT}, {"DIR.DAT", EISDIR}}) {
-    dosfile::FileView missing(name);
+    fileview::FileView missing(name);
     EXPECT_FALSE(missing.Open()) << name;
     EXPECT_EQ(missing.LastError(), error) << name;
   }
@@ -268,7 +269,7 @@ TEST_F(DosFileTest, AFileOpenedForReadingNeedsNoRightToWrite) {
     if (ReadRecordText(file, 4) != "AAAA") return 3;
     file.Seek(0);
     if (ReportOf([&] { file.Write("BBBB"); }) != "Runtime error 103 at Write F.DAT") return 4;
-    dosfile::FileView view("F.DAT");
+    fileview::FileView view("F.DAT");
     return view.Open() && view.Bytes() == "AAAA" ? 0 : 5;
   });
   EXPECT_EQ(outcome, 0);

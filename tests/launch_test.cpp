@@ -1,6 +1,11 @@
 // The launch frame: notices, switches, case folding, the order of checks and actions.
 #include "common/launch.h"
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+
 #include "platform/runtime.h"
 #include "recedit/recedit.h"
 #include "recsort/recsort.h"
@@ -94,6 +99,29 @@ TEST_F(LaunchTest, RunTimeErrorGivesItsReportAndNumber) {
   const int code = support::RunAction([] { runtime::RunTimeError(100, "read", "VELDCOL.ORS"); });
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Runtime error 100 at read VELDCOL.ORS\n");
   EXPECT_EQ(code, 100);
+}
+
+// A library's exception (iconv, a graphics library, no memory) ends the program as a run-time
+// error does: reported on a terminal given back, never as a crash.
+TEST_F(LaunchTest, ALibraryExceptionEndsTheProgramAsARunTimeError) {
+  struct Case {
+    std::function<void()> body;
+    std::string report;
+    int code;
+  };
+  const Case cases[] = {
+      {[] { throw std::runtime_error("iconv_open: no conversion to CP437"); },
+       "Runtime error 217 at iconv_open: no conversion to CP437\n", 217},
+      {[] { throw std::bad_alloc(); }, "Runtime error 203 at std::bad_alloc\n", 203},
+      {[] { throw std::out_of_range("line\x1b[2J"); }, "Runtime error 217 at line^[[2J\n", 217},
+  };
+  for (const Case& c : cases) {
+    const int releasesBefore = display->Releases();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(support::RunAction(c.body), c.code) << c.report;
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.report);
+    EXPECT_EQ(display->Releases(), releasesBefore + 1) << c.report;
+  }
 }
 
 }  // namespace

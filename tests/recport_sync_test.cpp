@@ -26,6 +26,7 @@
 #include "recport/vcard.h"
 #include "recport/webdav.h"
 #include "tests/support/filefaults.h"
+#include "tests/support/httpwatch.h"
 #include "tests/support/privateradicale.h"
 #include "tests/support/records.h"
 #include "tests/support/recportfixture.h"
@@ -87,12 +88,12 @@ class RecportSyncTest : public support::RecportFixture {
     bookPath = "/" + std::string(PrivateRadicale::User) + "/" + name + "/";
     ASSERT_TRUE(server->MakeAddressBook(bookPath, name));
     for (const char* book : {"one", "two"}) std::filesystem::create_directory(directory / book);
+    httpwatch::Install();
   }
   void TearDown() override {
     unsetenv("NETRC");
     filefaults::FailOperation(0);
-    recport::http::BeforeRequest(0, nullptr);
-    recport::http::AnswerInstead(nullptr);
+    httpwatch::Remove();
     support::RecportFixture::TearDown();
   }
 
@@ -187,7 +188,7 @@ class RecportSyncTest : public support::RecportFixture {
     if (child == 0) {
       std::freopen("/dev/null", "w", stdout);
       std::freopen("/dev/null", "w", stderr);
-      recport::http::BeforeRequest(n, [] { raise(SIGKILL); });
+      httpwatch::BeforeRequest(n, [] { raise(SIGKILL); });
       _exit(recport::Run({"sync", "--dir", (directory / book).string()}));
     }
     int status = 0;
@@ -235,9 +236,9 @@ TEST_F(RecportSyncTest, TwoBooksAndAnotherClientStayInStep) {
   ASSERT_EQ(Sync("one"), 0) << err;
   // The sync's own writes are nothing new to the next one.
   const std::string stateAfterEdit = FileIn("one", recport::syncstate::FileName);
-  const int sentAfterEdit = recport::http::RequestsSent();
+  const int sentAfterEdit = httpwatch::RequestsSent();
   ASSERT_EQ(Sync("one"), 0) << err;
-  EXPECT_EQ(recport::http::RequestsSent() - sentAfterEdit, 1);
+  EXPECT_EQ(httpwatch::RequestsSent() - sentAfterEdit, 1);
   EXPECT_EQ(FileIn("one", recport::syncstate::FileName), stateAfterEdit);
   const std::string bob = Cards()[bookPath + "other-client-1.vcf"];
   for (const char* kept : {"UID:other-client-1", "EMAIL;TYPE=work:bob@example.com", "TEL;TYPE=cell:+1 555 0100",
@@ -271,9 +272,9 @@ TEST_F(RecportSyncTest, TwoBooksAndAnotherClientStayInStep) {
   // Nothing new: one request, and no file changes.
   const std::string before = FileIn("one", phonefile::DataFileName) + FileIn("one", recport::syncstate::FileName);
   const auto stamp = std::filesystem::last_write_time(directory / "one" / recport::syncstate::FileName);
-  const int sent = recport::http::RequestsSent();
+  const int sent = httpwatch::RequestsSent();
   ASSERT_EQ(Sync("one"), 0) << err;
-  EXPECT_EQ(recport::http::RequestsSent() - sent, 1);
+  EXPECT_EQ(httpwatch::RequestsSent() - sent, 1);
   EXPECT_EQ(FileIn("one", phonefile::DataFileName) + FileIn("one", recport::syncstate::FileName), before);
   EXPECT_EQ(std::filesystem::last_write_time(directory / "one" / recport::syncstate::FileName), stamp);
 }
@@ -328,7 +329,7 @@ TEST_F(RecportSyncTest, ACardChangedDuringTheSyncIsMergedAgain) {
   WriteRecords("one", {Record("Ann", "Adams", "555-0101", "local side")});
   std::map<std::string, std::string> cards = Cards();
   // The report, the fetch of Ann's card, then the write: just before it, both change.
-  recport::http::BeforeRequest(3, [&] {
+  httpwatch::BeforeRequest(3, [&] {
     for (const std::string& href : {ann, carl}) {
       std::string card = cards[href];
       card.insert(card.find("END:VCARD"), "NOTE:meanwhile\r\n");
@@ -359,13 +360,13 @@ void RecportSyncTest::StopAtEachStepThenFinish(Stop stop) {
       through = KilledBeforeRequest(n, book) ? 0 : through + 1;
     } else {
       if (stop == Stop::AtRequest) {
-        recport::http::BeforeRequest(n, [] { throw recport::http::Failure("the connection failed: dropped"); });
+        httpwatch::BeforeRequest(n, [] { throw recport::http::Failure("the connection failed: dropped"); });
       } else {
         filefaults::FailOperation(n);
       }
       const int stopped = Sync(book);
       filefaults::FailOperation(0);
-      recport::http::BeforeRequest(0, nullptr);
+      httpwatch::BeforeRequest(0, nullptr);
       through = stopped == 0 ? through + 1 : 0;
     }
     const std::string data = FileIn(book, phonefile::DataFileName);
@@ -476,7 +477,7 @@ TEST_F(RecportSyncTest, TheLoginIsInNoUrlReachedThroughARedirect) {
 // but the sync report, which this server refuses.)
 TEST_F(RecportSyncTest, WithoutSyncReportsTheCtagAndTheEtagsServe) {
   int refused = 0;
-  recport::http::AnswerInstead([&](const recport::http::Request& request) {
+  httpwatch::AnswerInstead([&](const recport::http::Request& request) {
     if (request.body.find("sync-collection") != std::string::npos) {
       ++refused;
       return recport::http::Response{403, request.url, "", "<d:error xmlns:d=\"DAV:\"><d:supported-report/></d:error>"};
@@ -494,9 +495,9 @@ TEST_F(RecportSyncTest, WithoutSyncReportsTheCtagAndTheEtagsServe) {
   EXPECT_EQ(refused, 1) << "asked once, then known to keep no tokens";
 
   const std::string before = FileIn("one", phonefile::DataFileName) + FileIn("one", recport::syncstate::FileName);
-  const int sent = recport::http::RequestsSent();
+  const int sent = httpwatch::RequestsSent();
   ASSERT_EQ(Sync("one"), 0) << err;
-  EXPECT_EQ(recport::http::RequestsSent() - sent, 1) << "the ctag alone";
+  EXPECT_EQ(httpwatch::RequestsSent() - sent, 1) << "the ctag alone";
   EXPECT_EQ(FileIn("one", phonefile::DataFileName) + FileIn("one", recport::syncstate::FileName), before);
 }
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/fdio.h"
 #include "platform/runtime.h"
 #include "platform/textscreen.h"
 #include "veldorin/status.h"
@@ -113,9 +114,7 @@ std::vector<char*> Pointers(std::vector<std::string>& texts) {
 // runs (the report's end closes on exec).
 int StartError(int reportFd) {
   int error = 0;
-  ssize_t count = 0;
-  while ((count = read(reportFd, &error, sizeof error)) < 0 && errno == EINTR) {
-  }
+  const ssize_t count = fdio::ReadUpTo(reportFd, reinterpret_cast<char*>(&error), sizeof error);
   return count == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 

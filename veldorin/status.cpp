@@ -8,6 +8,7 @@
 
 #include "common/phonefile.h"
 #include "platform/dosfile.h"
+#include "platform/utf8.h"
 
 namespace status {
 namespace {
@@ -16,24 +17,13 @@ constexpr std::string_view CutMark = "...";
 
 bool IsPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
 
-// How many bytes the UTF-8 character that starts with this byte takes; 1 for a byte that
-// cannot start one.
-std::size_t SequenceLength(unsigned char lead) {
-  if ((lead & 0xE0) == 0xC0) return 2;
-  if ((lead & 0xF0) == 0xE0) return 3;
-  if ((lead & 0xF8) == 0xF0) return 4;
-  return 1;
-}
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 // The bytes of the character at `at` that belong to it: its continuation bytes as far as
 // they go.
 std::size_t CharacterLength(std::string_view bytes, std::size_t at) {
-  const std::size_t wanted = SequenceLength(static_cast<unsigned char>(bytes[at]));
+  const std::size_t wanted = utf8::SequenceLength(bytes[at]);
   std::size_t length = 1;
   while (length < wanted && at + length < bytes.size() &&
-         IsContinuation(static_cast<unsigned char>(bytes[at + length]))) {
+         utf8::IsContinuationByte(bytes[at + length])) {
     ++length;
   }
   return length == wanted ? length : 1;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/fdio.h"
 #include "veldorin/notices.h"
 #include "veldorin/places.h"
 #include "veldorin/status.h"
@@ -39,8 +40,8 @@ std::optional<std::pair<std::string, int>> RunCapturing(const std::filesystem::p
   close(pipeEnds[1]);
   std::string output;
   char block[4096];
-  for (ssize_t got; failed == 0 && ((got = read(pipeEnds[0], block, sizeof block)) > 0 || (got < 0 && errno == EINTR));) {
-    if (got > 0) output.append(block, static_cast<std::size_t>(got));
+  for (ssize_t got; failed == 0 && (got = fdio::ReadUpTo(pipeEnds[0], block, sizeof block)) > 0;) {
+    output.append(block, static_cast<std::size_t>(got));
   }
   close(pipeEnds[0]);
   if (failed != 0) {

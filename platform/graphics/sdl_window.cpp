@@ -12,20 +12,16 @@
 #include <string>
 
 #include "platform/keycodes.h"
+#include "platform/keymap.h"
 #include "platform/pccolours.h"
-#include "platform/terminal/keymap.h"
-#include "platform/terminal/terminal_restore.h"
-
-// D-Bus, which SDL reaches on a desktop, keeps what it allocates until the process ends;
-// the leak check of the sanitizer builds is told that this is not ours, and says nothing
-// of it on the user's terminal.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#include "platform/terminal_restore.h"
+#include "platform/utf8.h"
 
 namespace graphics {
 namespace {
 
 using keycode::Extended;
+using keycode::FunctionScan;
 
 constexpr const char* Title = "VELDORIN";
 
@@ -38,10 +34,10 @@ struct KeyEntry {
 constexpr KeyEntry KeyTable[] = {
     {SDLK_RETURN, keycode::Enter},   {SDLK_KP_ENTER, keycode::Enter},  {SDLK_ESCAPE, keycode::Esc},
     {SDLK_BACKSPACE, keycode::Backspace}, {SDLK_TAB, keycode::Tab},
-    {SDLK_F1, Extended(59)},         {SDLK_F2, Extended(60)},          {SDLK_F3, Extended(61)},
-    {SDLK_F4, Extended(62)},         {SDLK_F5, Extended(63)},          {SDLK_F6, Extended(64)},
-    {SDLK_F7, Extended(65)},         {SDLK_F8, Extended(66)},          {SDLK_F9, Extended(67)},
-    {SDLK_F10, Extended(68)},        {SDLK_F11, Extended(133)},        {SDLK_F12, Extended(134)},
+    {SDLK_F1, Extended(FunctionScan(1))},   {SDLK_F2, Extended(FunctionScan(2))},   {SDLK_F3, Extended(FunctionScan(3))},
+    {SDLK_F4, Extended(FunctionScan(4))},   {SDLK_F5, Extended(FunctionScan(5))},   {SDLK_F6, Extended(FunctionScan(6))},
+    {SDLK_F7, Extended(FunctionScan(7))},   {SDLK_F8, Extended(FunctionScan(8))},   {SDLK_F9, Extended(FunctionScan(9))},
+    {SDLK_F10, Extended(FunctionScan(10))}, {SDLK_F11, Extended(FunctionScan(11))}, {SDLK_F12, Extended(FunctionScan(12))},
     {SDLK_HOME, Extended(keycode::scan::Home)},   {SDLK_UP, Extended(keycode::scan::Up)},
     {SDLK_PAGEUP, Extended(keycode::scan::PgUp)}, {SDLK_LEFT, Extended(keycode::scan::Left)},
     {SDLK_RIGHT, Extended(keycode::scan::Right)}, {SDLK_END, Extended(keycode::scan::End)},
@@ -56,16 +52,6 @@ std::optional<int> KeyWithoutText(const SDL_Keysym& key) {
   // Control with a letter types no text in SDL; the PC gives its control code.
   if ((key.mod & KMOD_CTRL) != 0 && key.sym >= SDLK_a && key.sym <= SDLK_z) return key.sym - SDLK_a + 1;
   return std::nullopt;
-}
-
-// The first character of UTF-8 text.
-char32_t FirstCharacter(const char* text) {
-  const auto byte = [&](int i) { return static_cast<char32_t>(static_cast<unsigned char>(text[i])); };
-  const char32_t lead = byte(0);
-  if (lead < 0x80) return lead;
-  if ((lead & 0xE0) == 0xC0) return (lead & 0x1F) << 6 | (byte(1) & 0x3F);
-  if ((lead & 0xF0) == 0xE0) return (lead & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
-  return (lead & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
 }
 
 // The desktops the environment names, X11 first as SDL has it. A driver is not tried
@@ -215,8 +201,8 @@ std::optional<int> SdlWindow::KeyOf(const SDL_Event& event) {
     Redraw();
   }
   if (event.type == SDL_KEYDOWN) return KeyWithoutText(event.key.keysym);
-  if (event.type == SDL_TEXTINPUT && event.text.text[0] != '\0') {
-    return keymap::KeyForCharacter(FirstCharacter(event.text.text));
+  if (event.type == SDL_TEXTINPUT) {
+    if (const std::optional<utf8::Character> typed = utf8::First(event.text.text)) return keymap::KeyForCharacter(typed->code);
   }
   return std::nullopt;
 }

@@ -7,16 +7,18 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/graphics/picture_codes.h"
 #include "platform/graphics/terminal_input.h"
+#include "platform/fdio.h"
 #include "platform/runtime.h"
-#include "platform/terminal/capabilities.h"
-#include "platform/terminal/keymap.h"
-#include "platform/terminal/terminal_restore.h"
+#include "platform/terminfo/capabilities.h"
+#include "platform/keymap.h"
+#include "platform/terminal_restore.h"
 #include "platform/textscreen.h"
 
 namespace graphics {
@@ -24,8 +26,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Long enough for the rest of an escape sequence to follow its Esc, also over a network.
-constexpr std::chrono::milliseconds SequenceWait{50};
 constexpr int ImageId = 7301;
 
 // The alternate screen keeps the user's own screen as it was; the cursor hides behind the
@@ -77,6 +77,7 @@ class TerminalPicture final : public platform::GraphicsScreen {
   Protocol protocol_ = Protocol::Kitty;
   bool open_ = false;
   std::optional<keymap::Decoder> keys_;  // what the terminal sends, as keys
+  std::chrono::milliseconds sequenceWait_{};  // for the rest of a key's sequence, as the text screen waits
   std::string shown_;  // the picture's bytes, sent again after a suspension
   TerminalAnswers answers_;  // the text area's size in pixels among them
 };
@@ -85,6 +86,7 @@ bool TerminalPicture::Open() {
   Release();
   if (!isatty(input_) || !isatty(output_) || tcgetattr(output_, &saved_) != 0) return false;
   keys_.emplace(KeysOf(output_));
+  sequenceWait_ = std::chrono::milliseconds(keymap::EscDelayOf(std::getenv("ESCDELAY")));
   EnterRawMode();
   const std::optional<Protocol> protocol = AskTerminal();
   if (!protocol) {
@@ -171,7 +173,7 @@ int TerminalPicture::ReadKey() {
     if (terminal_restore::TakeResumed()) Write(std::string(EnterGraphics) + shown_);
     if (const std::optional<int> key = keys_->NextKey()) return *key;
     // The start of a sequence whose rest does not follow is taken as it stands.
-    if (keys_->Waiting() && !WaitForInput(SequenceWait)) {
+    if (keys_->Waiting() && !WaitForInput(sequenceWait_)) {
       keys_->Flush();
     } else if (!ReadMore()) {
       runtime::EndProgram(1);  // the terminal has gone away
@@ -208,14 +210,7 @@ void TerminalPicture::RestoreModes() {
   raw_ = false;
 }
 
-void TerminalPicture::Write(std::string_view bytes) const {
-  while (!bytes.empty()) {
-    const ssize_t written = write(output_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
+void TerminalPicture::Write(std::string_view bytes) const { fdio::WriteAll(output_, bytes); }
 
 }  // namespace
 

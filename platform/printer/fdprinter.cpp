@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/endrequest.h"
+#include "platform/fdio.h"
 #include "platform/printer/lpstatus.h"
 
 namespace printers {
@@ -54,12 +55,12 @@ class FdPrinter final : public platform::Printer {
     if (fd_ < 0) return false;
     while (!bytes.empty()) {
       if (endrequest::Pending() != 0) return false;
-      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+      const ssize_t written = fdio::RetryingInterrupted([&] { return ::write(fd_, bytes.data(), bytes.size()); });
       if (written > 0) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
       } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
         WaitUntilWritable(fd_);
-      } else if (written == 0 || errno != EINTR) {  // EINTR: a resize of the terminal, say
+      } else {
         return false;
       }
     }

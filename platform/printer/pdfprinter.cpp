@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/fdio.h"
 #include "platform/printer/printedpage.h"
 
 namespace printers {
@@ -47,14 +48,8 @@ PaperSize SystemPaper() {
 
 cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
   const int fd = *static_cast<int*>(closure);
-  while (length > 0) {
-    const ssize_t written = ::write(fd, data, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return CAIRO_STATUS_WRITE_ERROR;
-    data += written;
-    length -= static_cast<unsigned int>(written);
-  }
-  return CAIRO_STATUS_SUCCESS;
+  const bool written = fdio::WriteAll(fd, std::string_view(reinterpret_cast<const char*>(data), length));
+  return written ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 void DrawUnderlines(cairo_t* cr, const printedpage::Line& line, double baseline, double advance) {

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/utf8.h"
+
 namespace printedpage {
 namespace {
-
-bool IsContinuationByte(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // The character at the start of text, whole.
 std::string_view FirstCharacter(std::string_view text) {
   std::size_t length = 1;
-  while (length < text.size() && IsContinuationByte(text[length])) ++length;
+  while (length < text.size() && utf8::IsContinuationByte(text[length])) ++length;
   return text.substr(0, length);
 }
 

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/codepage.h"
 #include "platform/terminal/glyphs.h"
+#include "platform/utf8.h"
 
 namespace frame {
 namespace {
@@ -32,21 +34,6 @@ constexpr int ShortestJump = 3;
 // Blanks this many and more are erased together, and the cursor jumps past them.
 constexpr int ShortestErase = 10;
 
-std::string Utf8(char32_t character) {
-  std::string bytes;
-  if (character < 0x80) {
-    bytes += static_cast<char>(character);
-  } else if (character < 0x800) {
-    bytes += static_cast<char>(0xC0 | (character >> 6));
-    bytes += static_cast<char>(0x80 | (character & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xE0 | (character >> 12));
-    bytes += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (character & 0x3F));
-  }
-  return bytes;
-}
-
 bool RowsEqual(const video::Memory& a, int rowA, const video::Memory& b, int rowB) {
   return std::memcmp(a.data() + rowA * video::RowBytes, b.data() + rowB * video::RowBytes, video::RowBytes) == 0;
 }
@@ -66,7 +53,7 @@ bool NeedsReset(const palette::Look& from, const palette::Look& to) {
 
 Painter::Painter(Controls controls, palette::Mode mode, bool unicode) : controls_(std::move(controls)), mode_(mode) {
   for (int code = 0; code < 256; ++code) {
-    glyphs_[code] = unicode ? Glyph{Utf8(glyphs::Unicode(static_cast<std::uint8_t>(code))), false}
+    glyphs_[code] = unicode ? Glyph{utf8::Encode(codepage::Unicode(static_cast<std::uint8_t>(code))), false}
                             : GlyphOf(static_cast<std::uint8_t>(code));
   }
 }

@@ -1,17 +1,10 @@
-// Code page 437 as a terminal shows it: the Unicode glyph of every code, the code of a
-// typed character, and the stand-ins used where the terminal cannot show Unicode.
+// Code page 437 on a terminal that cannot show Unicode: the line-drawing shapes and plain
+// stand-ins of its codes (their Unicode glyphs are the core's codepage).
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 namespace glyphs {
-
-// The glyph of a code; 0 shows as a blank, 255 as a no-break space.
-char32_t Unicode(std::uint8_t code);
-
-// The code page 437 code of a typed character; none for characters the PC cannot type.
-std::optional<std::uint8_t> CodeFor(char32_t character);
 
 // Box lines and blocks of the terminal's line-drawing set. Double lines use the single shapes.
 enum class LineShape {

@@ -17,13 +17,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/fdio.h"
 #include "platform/keycodes.h"
 #include "platform/runtime.h"
-#include "platform/terminal/capabilities.h"
+#include "platform/terminfo/capabilities.h"
 #include "platform/terminal/frame.h"
-#include "platform/terminal/keymap.h"
+#include "platform/keymap.h"
 #include "platform/terminal/palette.h"
-#include "platform/terminal/terminal_restore.h"
+#include "platform/terminal_restore.h"
 #include "platform/video.h"
 
 namespace terminal {
@@ -242,7 +243,7 @@ void Terminal::Send(const std::string& bytes) const {
   sigemptyset(&suspend);
   sigaddset(&suspend, SIGTSTP);
   sigprocmask(SIG_BLOCK, &suspend, &before);
-  terminal_restore::WriteAll(outputFd_, bytes);
+  fdio::WriteAll(outputFd_, bytes);
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 

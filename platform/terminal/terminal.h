@@ -1,5 +1,5 @@
-// The user's terminal as the text screen: video memory shown through ncursesw, keys decoded
-// into PC codes. The only code of the system that knows curses.
+// The user's terminal as the text screen: video memory shown through the control strings of
+// its terminfo description, keys decoded into PC codes.
 #pragma once
 
 #include <cstdio>

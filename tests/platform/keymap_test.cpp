@@ -1,4 +1,4 @@
-#include "platform/terminal/keymap.h"
+#include "platform/keymap.h"
 
 #include <gtest/gtest.h>
 

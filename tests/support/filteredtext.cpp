@@ -4,7 +4,10 @@
 #include FT_FREETYPE_H
 
 #include <map>
+#include <optional>
+#include <string_view>
 
+#include "platform/utf8.h"
 #include "tests/support/command.h"
 
 namespace support {
@@ -29,32 +32,14 @@ GlyphMap CharactersOfGlyphs(const std::string& fontFile) {
   return characters;
 }
 
-std::u32string DecodeUtf8(const std::string& text) {
+std::u32string DecodeUtf8(std::string_view text) {
   std::u32string decoded;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length && i + k < text.size(); ++k) code = (code << 6) | (text[i + k] & 0x3F);
-    decoded += code;
-    i += length;
+  while (!text.empty()) {
+    const std::optional<utf8::Character> character = utf8::First(text);
+    decoded += character ? character->code : U'?';
+    text.remove_prefix(character ? character->length : 1);
   }
   return decoded;
-}
-
-std::string EncodeUtf8(char32_t code) {
-  std::string bytes;
-  if (code < 0x80) {
-    bytes += static_cast<char>(code);
-  } else if (code < 0x800) {
-    bytes += static_cast<char>(0xC0 | (code >> 6));
-    bytes += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    bytes += static_cast<char>(0xE0 | (code >> 12));
-    bytes += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    bytes += static_cast<char>(0x80 | (code & 0x3F));
-  }
-  return bytes;
 }
 
 }  // namespace
@@ -66,7 +51,7 @@ std::string FilteredText(const std::string& pdfFile) {
   for (char32_t glyph : DecodeUtf8(RunCommand({"pdftotext", "-raw", pdfFile, "-"}).out)) {
     const auto found = characters.find(static_cast<unsigned>(glyph));
     const bool layout = glyph == U'\n' || glyph == U'\f';
-    const std::string character = layout ? EncodeUtf8(glyph) : found != characters.end() ? EncodeUtf8(found->second) : "?";
+    const std::string character = layout ? utf8::Encode(glyph) : found != characters.end() ? utf8::Encode(found->second) : "?";
     if (character != " " || text.empty() || text.back() != ' ') text += character;
   }
   return text;

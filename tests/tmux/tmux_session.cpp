@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/utf8.h"
+
 extern char** environ;
 
 namespace tmux {
@@ -136,8 +138,6 @@ void Apply(const std::string& parameter, Cell& style) {
   }
 }
 
-bool IsContinuationByte(char ch) { return (static_cast<unsigned char>(ch) & 0xC0) == 0x80; }
-
 // tmux carries the style over from one row to the next.
 std::vector<std::vector<Cell>> CellsOf(const std::vector<std::string>& rows) {
   Cell style;
@@ -149,7 +149,7 @@ std::vector<std::vector<Cell>> CellsOf(const std::vector<std::string>& rows) {
         const std::size_t end = row.find('m', at);
         for (const std::string& parameter : SgrParameters(row.substr(at + 2, end - at - 2))) Apply(parameter, style);
         at = end;
-      } else if (IsContinuationByte(row[at]) && !line.empty()) {
+      } else if (utf8::IsContinuationByte(row[at]) && !line.empty()) {
         line.back().character += row[at];
       } else if (static_cast<unsigned char>(row[at]) >= 0x20) {
         line.push_back(style);

@@ -38,7 +38,4 @@ bool TakeResumed();
 // Ends the duty after a proper release: the handlers that were there before come back.
 void Disarm();
 
-// Writes all of bytes to fd, going on after a signal; stops at an error.
-void WriteAll(int fd, std::string_view bytes);
-
 }  // namespace terminal_restore

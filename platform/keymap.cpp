@@ -1,4 +1,4 @@
-#include "platform/terminal/keymap.h"
+#include "platform/keymap.h"
 
 #include <algorithm>
 #include <charconv>
@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/codepage.h"
 #include "platform/keycodes.h"
-#include "platform/terminal/glyphs.h"
 
 namespace keymap {
 namespace {
@@ -17,6 +17,7 @@ using keycode::Backspace;
 using keycode::Enter;
 using keycode::Esc;
 using keycode::Extended;
+using keycode::FunctionScan;
 
 constexpr char EscByte = '\x1b';
 constexpr char32_t Delete = 127;
@@ -30,9 +31,10 @@ struct NamedKey {
 };
 
 constexpr NamedKey NamedKeys[] = {
-    {"kf1", Extended(59)},  {"kf2", Extended(60)},   {"kf3", Extended(61)},   {"kf4", Extended(62)},
-    {"kf5", Extended(63)},  {"kf6", Extended(64)},   {"kf7", Extended(65)},   {"kf8", Extended(66)},
-    {"kf9", Extended(67)},  {"kf10", Extended(68)},  {"kf11", Extended(133)}, {"kf12", Extended(134)},
+    {"kf1", Extended(FunctionScan(1))},   {"kf2", Extended(FunctionScan(2))},   {"kf3", Extended(FunctionScan(3))},
+    {"kf4", Extended(FunctionScan(4))},   {"kf5", Extended(FunctionScan(5))},   {"kf6", Extended(FunctionScan(6))},
+    {"kf7", Extended(FunctionScan(7))},   {"kf8", Extended(FunctionScan(8))},   {"kf9", Extended(FunctionScan(9))},
+    {"kf10", Extended(FunctionScan(10))}, {"kf11", Extended(FunctionScan(11))}, {"kf12", Extended(FunctionScan(12))},
     {"khome", Extended(keycode::scan::Home)},  {"kcuu1", Extended(keycode::scan::Up)},
     {"kpp", Extended(keycode::scan::PgUp)},    {"kcub1", Extended(keycode::scan::Left)},
     {"kcuf1", Extended(keycode::scan::Right)}, {"kend", Extended(keycode::scan::End)},
@@ -226,7 +228,7 @@ std::optional<int> KeyForCharacter(char32_t character) {
   if (character == 0) return Extended(3);  // Ctrl-@, as the PC reports Ctrl-2
   if (character == Delete) return Backspace;
   if (character < 0x20) return static_cast<int>(character);
-  const auto code = glyphs::CodeFor(character);
+  const auto code = codepage::CodeFor(character);
   if (!code) return std::nullopt;
   return *code;
 }

@@ -1,4 +1,4 @@
-#include "platform/terminal/capabilities.h"
+#include "platform/terminfo/capabilities.h"
 
 #include <curses.h>
 #include <term.h>

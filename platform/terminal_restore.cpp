@@ -1,4 +1,4 @@
-#include "platform/terminal/terminal_restore.h"
+#include "platform/terminal_restore.h"
 
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/endrequest.h"
+#include "platform/fdio.h"
 
 namespace terminal_restore {
 namespace {
@@ -33,7 +34,7 @@ std::array<struct sigaction, HandledSignals.size()> previousActions{};
 std::array<bool, HandledSignals.size()> handled{};
 
 void GiveBack(bool leaveScreen) {
-  WriteAll(terminalFd, leaveScreen ? std::string_view(leaveBytes.data(), leaveLength)
+  fdio::WriteAll(terminalFd, leaveScreen ? std::string_view(leaveBytes.data(), leaveLength)
                                    : std::string_view(undoBytes.data(), undoLength));
   tcsetattr(terminalFd, TCSADRAIN, &savedModes);
 }
@@ -154,15 +155,6 @@ bool TakeResumed() {
   if (!resumed) return false;
   resumed = 0;
   return true;
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
 }
 
 void Disarm() {
