@@ -24,15 +24,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// While a program runs, Ctrl-C and Ctrl-\ are its own: the menu waits on. A suspension
-// stops the menu with it, as one job, instead of waking the menu's screen over the
-// program's.
+// Caught rather than ignored, so the program started meanwhile gets the default back.
+void LeaveTheStopToTheProgram(int) {}
+
+// While a program runs, Ctrl-C and Ctrl-\ are its own: the menu waits on. A suspension is
+// the program's first: the menu stops only once the program has given the terminal back and
+// stopped (see WaitFor), so the shell's "Stopped" never lands on the program's screen.
 class SignalsWhileWaiting {
  public:
   SignalsWhileWaiting() {
     Set(SIGINT, SIG_IGN, interrupt_);
     Set(SIGQUIT, SIG_IGN, quit_);
-    Set(SIGTSTP, SIG_DFL, suspend_);
+    Set(SIGTSTP, LeaveTheStopToTheProgram, suspend_);
   }
   ~SignalsWhileWaiting() {
     sigaction(SIGINT, &interrupt_, nullptr);
@@ -118,10 +121,26 @@ int StartError(int reportFd) {
   return count == static_cast<ssize_t>(sizeof error) ? error : 0;
 }
 
+// The menu stops as the shell's job, after its program; both go on together with fg.
+void StopAfterTheProgram() {
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction waiting {};
+  sigaction(SIGTSTP, &stop, &waiting);
+  raise(SIGTSTP);
+  sigaction(SIGTSTP, &waiting, nullptr);
+}
+
 Outcome WaitFor(pid_t pid) {
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return {Outcome::Kind::NotStarted, errno};
+  for (;;) {
+    if (waitpid(pid, &status, WUNTRACED) < 0) {
+      if (errno != EINTR) return {Outcome::Kind::NotStarted, errno};
+      continue;
+    }
+    if (!WIFSTOPPED(status)) break;
+    StopAfterTheProgram();
   }
   if (WIFSIGNALED(status)) return {Outcome::Kind::Signalled, WTERMSIG(status)};
   return {Outcome::Kind::Exited, WEXITSTATUS(status)};
