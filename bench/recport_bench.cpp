@@ -21,29 +21,6 @@ namespace {
 
 using Stopwatch = std::chrono::steady_clock;
 
-// Records with every field filled, some memo characters outside ASCII.
-void WritePhoneBook(const std::filesystem::path& directory, int count) {
-  std::mt19937 random(42);
-  std::filesystem::create_directories(directory);
-  std::ofstream data(directory / std::string(phonefile::DataFileName), std::ios::binary | std::ios::trunc);
-  for (int k = 1; k <= count; ++k) {
-    phonefile::PhoneRecord record{};
-    phonefile::BlankAllFields(record);
-    record.FirstName.Assign(benchnames::RandomName(random).substr(0, 10));
-    record.LastName.Assign(benchnames::RandomName(random));
-    record.Street.Assign(std::to_string(k % 999 + 1) + " " + benchnames::RandomName(random) + " St");
-    record.City.Assign(benchnames::RandomName(random));
-    record.State.Assign("NY");
-    record.ZipCode.Assign(std::to_string(10000 + k % 89999));
-    record.Telephone.Assign("(555) " + std::to_string(1000000 + k).substr(1, 3) + "-" + std::to_string(k % 10000));
-    record.Extension.Assign(std::to_string(k % 1000));
-    record.Company.Assign(benchnames::RandomName(random) + ", Inc.");
-    record.Memo1.Assign("Caf\x82 " + benchnames::RandomName(random) + "; met in " + benchnames::RandomName(random));
-    record.Memo2.Assign("second line \xB3 " + benchnames::RandomName(random));
-    data.write(reinterpret_cast<const char*>(&record), sizeof record);
-  }
-}
-
 double Seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6; }
 
 // Runs `work` in a child with its output silenced and prints what it took.
@@ -89,7 +66,7 @@ int main() {
   const auto directory = std::filesystem::temp_directory_path() / ("recport-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(directory);
   std::filesystem::current_path(directory);
-  WritePhoneBook("book", 100000);
+  benchnames::WritePhoneBook("book", 100000);
 
   Bench("export 100000 records as vCard", {"export", "--vcard", "--dir", "book", "book.vcf"});
   Bench("export 100000 records as CSV", {"export", "--csv", "--dir", "book", "book.csv"});

@@ -28,26 +28,6 @@ namespace {
 
 using Stopwatch = std::chrono::steady_clock;
 
-void WritePhoneBook(const std::filesystem::path& directory, int count) {
-  std::mt19937 random(42);
-  std::filesystem::create_directories(directory);
-  std::ofstream data(directory / std::string(phonefile::DataFileName), std::ios::binary | std::ios::trunc);
-  for (int k = 1; k <= count; ++k) {
-    phonefile::PhoneRecord record{};
-    phonefile::BlankAllFields(record);
-    record.FirstName.Assign(benchnames::RandomName(random).substr(0, 10));
-    record.LastName.Assign(benchnames::RandomName(random));
-    record.Street.Assign(std::to_string(k % 999 + 1) + " " + benchnames::RandomName(random) + " St");
-    record.City.Assign(benchnames::RandomName(random));
-    record.State.Assign("NY");
-    record.ZipCode.Assign(std::to_string(10000 + k % 89999));
-    record.Telephone.Assign("(555) " + std::to_string(1000000 + k).substr(1, 3) + "-" + std::to_string(k % 10000));
-    record.Company.Assign(benchnames::RandomName(random) + ", Inc.");
-    record.Memo1.Assign("met in " + benchnames::RandomName(random));
-    data.write(reinterpret_cast<const char*>(&record), sizeof record);
-  }
-}
-
 // Cards as a phone would have written them, with an e-mail address each.
 void WriteCards(const std::filesystem::path& store, int count) {
   std::mt19937 random(7);
@@ -99,7 +79,7 @@ int main(int argc, char** argv) {
   }
   support::WriteNetrc(directory / "netrc");
   setenv("NETRC", (directory / "netrc").c_str(), 1);
-  WritePhoneBook("up", up);
+  benchnames::WritePhoneBook("up", up);
   std::filesystem::create_directories("down");
   const std::string url = server.Origin() + "/ann/book/";
 
