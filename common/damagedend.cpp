@@ -61,8 +61,12 @@ void WriteWholeRecords(phonefile::DataFile& data) {
   std::vector<phonefile::PhoneRecord> chunk(ChunkRecords);
   const phonefile::RecordNumber count = data.RecordCount();
   for (phonefile::RecordNumber k = 1; k <= count; k += ChunkRecords) {
-    const phonefile::RecordNumber got = data.ReadRecordsAt(k, chunk.data(), std::min(ChunkRecords, count - k + 1));
-    copy.WriteRecords(chunk.data(), static_cast<std::size_t>(got));
+    const phonefile::RecordNumber wanted = std::min(ChunkRecords, count - k + 1);
+    // A file another program cut short meanwhile must not replace the book.
+    if (data.ReadRecordsAt(k, chunk.data(), wanted) != wanted) {
+      runtime::RunTimeError(runtime::ReadFailed, "Read", phonefile::DataFileName);
+    }
+    copy.WriteRecords(chunk.data(), static_cast<std::size_t>(wanted));
   }
   copy.Commit();
   copy.Close();
@@ -75,9 +79,7 @@ Outcome SetAsideUnderLock() {
   Outcome outcome{true, SaveFragment(ReadFragment(data)), {}};
   WriteWholeRecords(data);
   data.Close();
-  if (!dosfile::Rename(phonefile::TempFileName, phonefile::DataFileName)) {
-    runtime::RunTimeError(runtime::WriteFailed, "Sync", phonefile::DataFileName);
-  }
+  dosfile::RenameOrFail(phonefile::TempFileName, phonefile::DataFileName);
   if (!indexfile::RebuildIndex()) runtime::RunTimeError(runtime::FileNotFound, "Open", phonefile::DataFileName);
   return outcome;
 }

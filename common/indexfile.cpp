@@ -75,9 +75,7 @@ void RebuildIndex(const phonefile::LastNames& names) {
   index.Close();
   // An index made from a data file that another program cut short meanwhile is not one.
   if (names.Changed()) runtime::RunTimeError(runtime::ReadFailed, "Read", ChangedName());
-  if (!dosfile::Rename(IndexScratchName, phonefile::IndexFileName)) {
-    runtime::RunTimeError(runtime::WriteFailed, "Sync", phonefile::IndexFileName);
-  }
+  dosfile::RenameOrFail(IndexScratchName, phonefile::IndexFileName);
 }
 
 }  // namespace indexfile

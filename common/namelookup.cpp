@@ -88,11 +88,12 @@ bool Searchable(const phonefile::LastNames& names) {
 // A rebuild changes the phone book, so it needs the lock, and a lookup does not wait for
 // it: while another program holds it, or when the index cannot be written (a read-only
 // directory, a full disk), the old index stays until a later lookup.
-bool RebuildIndexIfFree() {
+bool RebuildIndexIfFree(const phonefile::LastNames& names) {
   const booklock::ChangeLock lock;
   if (!lock.Held()) return false;
   try {
-    return indexfile::RebuildIndex();
+    indexfile::RebuildIndex(names);
+    return true;
   } catch (const runtime::RunTimeFailure&) {
     dosfile::EraseIfPresent(indexfile::IndexScratchName);
     return false;
@@ -117,7 +118,7 @@ void Check(CheckedBook& book) {
   if (!book.names.Open()) throw Missing{};
   bool inStep = IndexInStep(book.names);
   book.searchable = Searchable(book.names);
-  if (!inStep && RebuildIndexIfFree()) {
+  if (!inStep && RebuildIndexIfFree(book.names)) {
     inStep = true;
     book.index = fileidentity::Of(phonefile::IndexFileName);
   }

@@ -56,7 +56,7 @@ void WriteSyncedState() {
     state.entries.push_back({"http://127.0.0.1:9/book/card-" + std::to_string(k) + ".vcf", "\"e" + std::to_string(k) + "\"",
                              "card-" + std::to_string(k), syncstate::ValuesOf(book.At(k))});
   }
-  syncstate::Write(state);
+  (void)syncstate::Write(state);
 }
 
 // The readers alone, on the same bytes.

@@ -66,11 +66,12 @@ int OpenExisting(const std::string& name, int flags) {
   const int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
   struct stat status {};
   if (fd < 0) return fd;
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+  const bool known = ::fstat(fd, &status) == 0;
+  if (known && S_ISREG(status.st_mode)) {
     ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
   }
-  const int error = S_ISDIR(status.st_mode) ? EISDIR : NotRegularFile;
+  const int error = !known ? errno : S_ISDIR(status.st_mode) ? EISDIR : NotRegularFile;
   ::close(fd);
   errno = error;
   return -1;
@@ -380,6 +381,10 @@ void Erase(std::string_view name) {
   const std::string path(name);
   if (::unlink(path.c_str()) != 0) Fail("Erase", name, runtime::WriteFailed);
   filereplace::ForgetUnfinished(name);
+}
+
+void RenameOrFail(std::string_view from, std::string_view to) {
+  if (!Rename(from, to)) runtime::RunTimeError(runtime::WriteFailed, "Sync", to);
 }
 
 bool Rename(std::string_view from, std::string_view to) {

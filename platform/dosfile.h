@@ -156,5 +156,8 @@ void EraseIfPresent(std::string_view name);
 // change durable. A failed rename ends the program; false when the rename took place but
 // the folder could not be synced, so a crash may still undo it.
 [[nodiscard]] bool Rename(std::string_view from, std::string_view to);
+// The same where a folder that cannot be synced ends the program too, with the run time's
+// error report at "Sync" and the target's name: the file is in place by then.
+void RenameOrFail(std::string_view from, std::string_view to);
 
 }  // namespace dosfile

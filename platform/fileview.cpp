@@ -43,9 +43,12 @@ void OnBusError(int signal, siginfo_t* info, void* context) {
   for (const MappedView& view : mappedViews) {
     const auto start = reinterpret_cast<std::uintptr_t>(view.start);
     if (view.start == nullptr || address < start || address >= start + view.size) continue;
+    const int savedErrno = errno;
     const std::uintptr_t from = address & ~(pageSize - 1);
-    ::mmap(reinterpret_cast<void*>(from), start + view.size - from, PROT_READ, MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS,
-           -1, 0);
+    void* zeros = ::mmap(reinterpret_cast<void*>(from), start + view.size - from, PROT_READ,
+                         MAP_FIXED | MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    errno = savedErrno;
+    if (zeros == MAP_FAILED) break;  // the fault would only recur
     *view.shrank = 1;
     return;
   }

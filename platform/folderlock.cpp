@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/dosfile.h"
 #include "platform/fileseam.h"
 #include "platform/filereplace.h"
 #include "platform/runtime.h"
@@ -20,7 +21,7 @@ int OpenLockFile(const std::string& name) {
   struct stat status {};
   if (fd < 0 || (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))) return fd;
   ::close(fd);
-  errno = ENODEV;
+  errno = dosfile::NotRegularFile;
   return -1;
 }
 

@@ -59,6 +59,7 @@ int RunProgram(const std::function<void()>& body) {
   try {
     body();
   } catch (const ProgramEnd& end) {
+    filereplace::RemoveUnfinished();  // an end asked for in the middle of a save (a stalled print)
     exitCode = end.exitCode;
   } catch (const RunTimeFailure& failure) {
     return Report(failure);

@@ -9,7 +9,6 @@
 
 #include "common/colours.h"
 #include "common/dialogs.h"
-#include "common/indexfile.h"
 #include "common/recordprompt.h"
 #include "common/phonefile.h"
 #include "common/windows.h"

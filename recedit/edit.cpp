@@ -1,6 +1,5 @@
 // The edit screen: the record on its card, a menu of field groups below it, and each chosen
 // group typed anew in place on the card.
-#include "common/storedtext.h"
 #include "recedit/actions.h"
 
 #include <array>
@@ -11,10 +10,10 @@
 #include "common/colours.h"
 #include "common/dialogs.h"
 #include "common/fieldedit.h"
-#include "common/indexfile.h"
-#include "common/recordprompt.h"
 #include "common/phonefile.h"
+#include "common/recordprompt.h"
 #include "common/scrutil.h"
+#include "common/storedtext.h"
 #include "common/windows.h"
 #include "platform/console.h"
 #include "platform/keycodes.h"

@@ -1,5 +1,4 @@
 // The insert screen: one form per record, each confirmed record appended at once.
-#include "common/storedtext.h"
 #include "recedit/actions.h"
 
 #include <cstdint>
@@ -13,6 +12,7 @@
 #include "common/phonefile.h"
 #include "common/screen.h"
 #include "common/scrutil.h"
+#include "common/storedtext.h"
 #include "common/windows.h"
 #include "platform/console.h"
 #include "platform/pccolours.h"

@@ -2,7 +2,6 @@
 // card and confirms it.
 #pragma once
 
-#include "common/indexfile.h"
 #include "common/recordprompt.h"
 #include "common/phonefile.h"
 

@@ -4,7 +4,6 @@
 
 #include "common/storedtext.h"
 
-
 namespace recedit {
 
 namespace {

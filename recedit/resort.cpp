@@ -39,9 +39,7 @@ void ReplaceDataFile() {
     return;
   }
   // One atomic step: a stop at any moment leaves either the old or the new data file whole.
-  if (!dosfile::Rename(phonefile::TempFileName, phonefile::DataFileName)) {
-    runtime::RunTimeError(runtime::WriteFailed, "Sync", phonefile::DataFileName);
-  }
+  dosfile::RenameOrFail(phonefile::TempFileName, phonefile::DataFileName);
 }
 
 void ResortByLastName() {

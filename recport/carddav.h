@@ -44,7 +44,6 @@ inline constexpr std::size_t MultigetBatch = 200;  // cards asked for in one rep
 class AddressBook {
  public:
   AddressBook(http::Client& client, std::string url) : client_(client), url_(std::move(url)) {}
-  const std::string& Url() const { return url_; }
 
   // From the sync token, or the ctag where the server keeps no tokens; with neither, or a
   // token the server no longer knows, every member. A ctag unchanged means no change.

@@ -126,8 +126,10 @@ int Export(const Options& options) {
     return BadInput;
   }
   if (book.Changed()) {
-    Complain(std::string(phonefile::DataFileName) + " was changed by another program while it was read; " +
-             "nothing was written. Try again.");
+    // A file is left as it was; what went to standard output is already out, and cut short.
+    const std::string written = output.Path() ? "nothing was written" : "what was written is incomplete";
+    Complain(std::string(phonefile::DataFileName) + " was changed by another program while it was read; " + written +
+             ". Try again.");
     return BadInput;
   }
   return Finish(output);

@@ -10,6 +10,7 @@
 #include "recport/csv.h"
 #include "recport/messages.h"
 #include "recport/vcard.h"
+#include "recport/vcardtext.h"
 
 namespace recport {
 namespace {
@@ -42,21 +43,13 @@ bool Holds(const phonefile::PhoneRecord& record, const std::string& needle) {
                      [&](const FieldInfo& info) { return Folded(info.get(record)).find(needle) != std::string::npos; });
 }
 
-std::string Joined(std::initializer_list<std::string> parts, std::string_view separator) {
-  std::string joined;
-  for (const std::string& part : parts) {
-    if (!part.empty()) joined += (joined.empty() ? "" : std::string(separator)) + part;
-  }
-  return joined;
-}
-
 // Name, telephone, company and address, apart by tabs for scripts.
 std::string LineOf(const Contact& contact) {
   const std::string extension = contact[Field::Extension].empty() ? "" : " ext. " + contact[Field::Extension];
-  const std::string place = Joined({contact[Field::State], contact[Field::ZipCode]}, " ");
-  return Joined({contact[Field::LastName], contact[Field::FirstName]}, ", ") + "\t" + contact[Field::Telephone] +
+  const std::string place = vcard::JoinNonEmpty({contact[Field::State], contact[Field::ZipCode]}, " ");
+  return vcard::JoinNonEmpty({contact[Field::LastName], contact[Field::FirstName]}, ", ") + "\t" + contact[Field::Telephone] +
          extension + "\t" + contact[Field::Company] + "\t" +
-         Joined({contact[Field::Street], contact[Field::City], place}, ", ");
+         vcard::JoinNonEmpty({contact[Field::Street], contact[Field::City], place}, ", ");
 }
 
 void Print(const Options& options, const Contact& contact, std::string& out) {

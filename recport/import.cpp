@@ -103,7 +103,7 @@ class Tally {
   void Report() const {
     if (doubles_ > 0) {
       Say(RecordCount(doubles_) + (doubles_ == 1 ? " is" : " are") + " already in the phone book and " +
-          (dryRun_ ? "would be" : (doubles_ == 1 ? "was" : "were")) + " skipped (--keep-doubles imports them).");
+          Verb(doubles_) + " skipped (--keep-doubles imports them).");
     }
     if (cutValues_ > 0) {
       Say(std::to_string(cutValues_) + (cutValues_ == 1 ? " value " : " values ") + Verb(cutValues_) +
@@ -113,7 +113,7 @@ class Tally {
     if (lackingValues_ > 0) {
       Say(std::to_string(lackingValues_) + (lackingValues_ == 1 ? " value holds" : " values hold") +
           " characters the phone book cannot show; " + (lackingValues_ == 1 ? "it " : "they ") +
-          (dryRun_ ? "would be" : (lackingValues_ == 1 ? "was" : "were")) + " kept with \"?\" for each:");
+          Verb(lackingValues_) + " kept with \"?\" for each:");
       ListNoted(lacking_, false);
     }
   }

@@ -134,9 +134,10 @@ void Upload(carddav::AddressBook& addressBook, syncplan::Plan& plan) {
   }
 }
 
-// The local versions that lost to the server's, added to the conflicts file.
-void SetAside(const std::vector<PhoneRecord>& records) {
-  if (records.empty()) return;
+// The local versions that lost to the server's, added to the conflicts file; false when it
+// is in place but its folder could not be synced.
+bool SetAside(const std::vector<PhoneRecord>& records) {
+  if (records.empty()) return true;
   dosfile::TextFile old(ConflictsName), scratch(ConflictsScratch);
   scratch.CreateScratch(filereplace::PermissionsOf(ConflictsName));
   std::string line;
@@ -152,9 +153,7 @@ void SetAside(const std::vector<PhoneRecord>& records) {
   }
   scratch.Commit();
   scratch.Close();
-  if (!dosfile::Rename(ConflictsScratch, ConflictsName)) {
-    runtime::RunTimeError(runtime::WriteFailed, "Sync", ConflictsName);
-  }
+  return dosfile::Rename(ConflictsScratch, ConflictsName);
 }
 
 // After writing, the server's token moves on past the sync's own changes: when the changes
@@ -175,12 +174,15 @@ std::string TokenAfter(carddav::AddressBook& addressBook, const syncplan::Plan& 
   return since.full ? token : since.syncToken;
 }
 
-void ReplaceBook(const std::vector<PhoneRecord>& records) {
+// False when the new data file is in place but its folder could not be synced; the index is
+// rebuilt either way.
+bool ReplaceBook(const std::vector<PhoneRecord>& records) {
   book::ImportCopy copy(nullptr);
   for (const PhoneRecord& record : records) copy.Add(record);
   copy.WriteSorted();
-  if (!book::ReplaceDataFile()) runtime::RunTimeError(runtime::WriteFailed, "Sync", phonefile::DataFileName);
+  const bool durable = book::ReplaceDataFile();
   book::RebuildIndex();
+  return durable;
 }
 
 std::string Counted(const syncplan::Counts& counts) {
@@ -219,12 +221,16 @@ class Syncer {
     if (dryRun) return ShowDryRun(plan);
     Upload(addressBook, plan);
     const std::string token = TokenAfter(addressBook, plan, changes.syncToken);
-    SetAside(plan.setAside);
-    if (plan.BookChanges()) ReplaceBook(plan.book);
+    // A rename that took place but whose folder could not be synced is finished all the
+    // same, and said at the end: the files are in step, only a crash could still undo them.
+    bool durable = SetAside(plan.setAside);
+    if (plan.BookChanges()) durable = ReplaceBook(plan.book) && durable;
     const syncstate::State after{url, setup_.url, setup_.caFile, token, changes.ctag, plan.entries};
-    if (!setup_.state || after != *setup_.state) syncstate::Write(after);
+    if (!setup_.state || after != *setup_.state) durable = syncstate::Write(after) && durable;
     Report(plan, url);
-    return Done;
+    if (durable) return Done;
+    Complain("the sync is done, but the folder " + Here() + " could not be synced: a crash now could still undo it");
+    return BadInput;
   }
 
  private:

@@ -4,7 +4,6 @@
 
 #include "platform/dosfile.h"
 #include "platform/filereplace.h"
-#include "platform/runtime.h"
 
 namespace recport::syncstate {
 namespace {
@@ -128,7 +127,7 @@ std::optional<State> Read(std::string& damage) {
   return state;
 }
 
-void Write(const State& state) {
+bool Write(const State& state) {
   dosfile::TextFile file(ScratchName);
   file.CreateScratch(filereplace::PermissionsOf(FileName));
   file.WriteLine(Header);
@@ -144,7 +143,7 @@ void Write(const State& state) {
   }
   file.Commit();
   file.Close();
-  if (!dosfile::Rename(ScratchName, FileName)) runtime::RunTimeError(runtime::WriteFailed, "Sync", FileName);
+  return dosfile::Rename(ScratchName, FileName);
 }
 
 }  // namespace recport::syncstate

@@ -44,7 +44,8 @@ struct State {
 // damaged: then `damage` says how.
 std::optional<State> Read(std::string& damage);
 
-// Writes the state beside the old one, durable, and renames it into place.
-void Write(const State& state);
+// Writes the state beside the old one, durable, and renames it into place; false when it is
+// in place but its folder could not be synced.
+[[nodiscard]] bool Write(const State& state);
 
 }  // namespace recport::syncstate

@@ -1,5 +1,4 @@
 // The search action: the record prompt, then the browse list at the record found.
-#include "common/indexfile.h"
 #include "common/recordprompt.h"
 #include "recview/actions.h"
 #include "recview/browse.h"

@@ -1,7 +1,6 @@
 #include "veldorin/colourfile.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -61,13 +60,8 @@ struct Contents {
 // A FIFO or a device at the name would hang the read: only a regular file is read.
 Contents ReadWhole(const std::string& name) {
   Contents contents;
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int fd = dosfile::OpenExisting(name, O_RDONLY);
   if (fd < 0) return {{}, errno};
-  struct stat status {};
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    ::close(fd);
-    return {{}, S_ISDIR(status.st_mode) ? EISDIR : dosfile::NotRegularFile};
-  }
   char buffer[4096];
   for (;;) {
     const ssize_t got = fdio::ReadUpTo(fd, buffer, sizeof buffer);

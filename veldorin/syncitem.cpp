@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -54,15 +55,15 @@ std::optional<std::pair<std::string, int>> RunCapturing(const std::filesystem::p
   return std::pair{output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }
 
-// The text in lines of the box's width, broken between words; control bytes shown as "?".
+// The text in lines of the box's width, broken between words; recport's UTF-8 shown in the
+// code page's characters, and control bytes and characters it lacks as "?".
 std::vector<std::string> Wrapped(const std::string& text) {
   std::vector<std::string> lines;
   std::string line;
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = text.find('\n', start);
-    std::string paragraph = text.substr(start, end - start);
-    for (char& ch : paragraph) ch = static_cast<unsigned char>(ch) < 0x20 ? '?' : ch;
+    std::string paragraph = status::Printable(text.substr(start, end - start));
     while (paragraph.size() > notices::LineRoom) {
       std::size_t cut = paragraph.rfind(' ', notices::LineRoom);
       if (cut == std::string::npos || cut == 0) cut = notices::LineRoom;
@@ -96,8 +97,10 @@ void Run(const std::vector<std::filesystem::path>& programDirectories) {
     return;
   }
   const auto result = RunCapturing(*program);
+  const int startError = errno;
+  tcflush(STDIN_FILENO, TCIFLUSH);  // keys typed while the sync ran are not menu choices
   if (!result) {
-    notices::ShowReport({"The sync could not be started:", status::ErrorText(errno) + "."});
+    notices::ShowReport({"The sync could not be started:", status::ErrorText(startError) + "."});
     return;
   }
   std::vector<std::string> lines = Wrapped(result->first);

@@ -125,7 +125,6 @@ class CupsPrinter final : public platform::Printer {
   bool EndDocument() override {
     if (http_ == nullptr) return false;
     const bool accepted = cupsFinishDocument(http_, jobQueue_.c_str()) <= IPP_STATUS_OK_CONFLICTING;
-    CloseConnection();
     if (accepted) job_ = 0;
     Release();
     return accepted;

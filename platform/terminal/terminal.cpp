@@ -302,7 +302,9 @@ bool Terminal::KeyWaiting() {
 // a continued suspension) came first, so the picture is shown again.
 bool Terminal::WaitForInput() {
   terminal_restore::BeginKeyWait();
-  bool read = ReadInput(-1);
+  // A key begun in what KeyWaiting took in (a lone Esc, say) is finished here, not held
+  // until the next byte comes.
+  bool read = decoder_->Waiting() || ReadInput(-1);
   while (read && decoder_->Waiting()) {
     if (!ReadInput(escDelay_)) decoder_->Flush();
   }
