@@ -1,9 +1,11 @@
 #include "platform/printtext.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <array>
+#include <cstdint>
+
+#include "platform/codepage.h"
+#include "platform/utf8.h"
 
 namespace printtext {
 namespace {
@@ -15,23 +17,13 @@ bool IsControl(unsigned char code) { return code < 0x20 || code == Delete; }
 
 bool LaysOutThePage(char byte) { return byte == '\r' || byte == '\n' || byte == '\f' || byte == '\b'; }
 
-// The UTF-8 of each code from 0x80 up, converted once by the C library's iconv.
+// The UTF-8 of each code from 0x80 up, from the code page's own table.
 const std::array<std::string, 128>& HighCodes() {
   static const std::array<std::string, 128> table = [] {
     std::array<std::string, 128> codes;
-    const iconv_t convert = iconv_open("UTF-8", "CP437");
     for (std::size_t i = 0; i < codes.size(); ++i) {
-      char in = static_cast<char>(FirstHighCode + i);
-      std::array<char, 8> out{};
-      char* from = &in;
-      char* to = out.data();
-      std::size_t inLeft = 1;
-      std::size_t outLeft = out.size();
-      const bool converted = convert != reinterpret_cast<iconv_t>(-1) &&
-                             iconv(convert, &from, &inLeft, &to, &outLeft) != static_cast<std::size_t>(-1);
-      codes[i] = converted ? std::string(out.data(), out.size() - outLeft) : "?";
+      codes[i] = utf8::Encode(codepage::Unicode(static_cast<std::uint8_t>(FirstHighCode + i)));
     }
-    if (convert != reinterpret_cast<iconv_t>(-1)) iconv_close(convert);
     return codes;
   }();
   return table;

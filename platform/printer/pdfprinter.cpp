@@ -1,10 +1,8 @@
 #include "platform/printer/pdfprinter.h"
 
 #include <cairo-pdf.h>
-#include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <paper.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/fdio.h"
+#include "platform/filereplace.h"
 #include "platform/printer/printedpage.h"
 
 namespace printers {
@@ -47,8 +45,8 @@ PaperSize SystemPaper() {
 }
 
 cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
-  const int fd = *static_cast<int*>(closure);
-  const bool written = fdio::WriteAll(fd, std::string_view(reinterpret_cast<const char*>(data), length));
+  auto* file = static_cast<filereplace::Replacement*>(closure);
+  const bool written = file->Write(std::string_view(reinterpret_cast<const char*>(data), length));
   return written ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
@@ -78,10 +76,9 @@ void DrawPage(cairo_t* cr, const printedpage::Page& page, PaperSize paper) {
 }
 
 // Draws the pages into the open file; false when cairo could not.
-bool WritePdf(int fd, const std::string& title, const std::vector<printedpage::Page>& pages) {
+bool WritePdf(filereplace::Replacement& file, const std::string& title, const std::vector<printedpage::Page>& pages) {
   const PaperSize paper = SystemPaper();
-  int target = fd;
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(WriteToFile, &target, paper.width, paper.height);
+  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(WriteToFile, &file, paper.width, paper.height);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
   cairo_t* cr = cairo_create(surface);
   cairo_select_font_face(cr, "monospace", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -97,22 +94,6 @@ bool WritePdf(int fd, const std::string& title, const std::vector<printedpage::P
   cairo_debug_reset_static_data();
   FcFini();
   return drawn && written;
-}
-
-// The mode a new file gets: all may read and write, as the umask allows.
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
-}
-
-bool SyncFolderOf(const std::filesystem::path& path) {
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  return synced;
 }
 
 class PdfPrinter final : public platform::Printer {
@@ -154,16 +135,12 @@ class PdfPrinter final : public platform::Printer {
   }
 
  private:
-  // Beside the file, then renamed over it: a failure leaves any earlier file whole.
+  // Beside the file, then renamed over it: a failure leaves any earlier file whole. The file
+  // keeps the permissions of the one it replaces; a new one holds the book's records and is
+  // the user's alone.
   bool WriteInPlace(const std::vector<printedpage::Page>& pages) {
-    std::string scratch = path_.string() + ".XXXXXX";
-    const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool done = WritePdf(fd, title_, pages) && ::fchmod(fd, NewFileMode()) == 0 && ::fsync(fd) == 0;
-    done = ::close(fd) == 0 && done;
-    done = done && std::rename(scratch.c_str(), path_.c_str()) == 0 && SyncFolderOf(path_);
-    if (!done) ::unlink(scratch.c_str());
-    return done;
+    filereplace::Replacement file(path_.string());
+    return file.Open() && WritePdf(file, title_, pages) && file.Finish() == filereplace::Outcome::Replaced;
   }
 
   std::filesystem::path path_;
