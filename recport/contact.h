@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +52,7 @@ struct InputError {
 struct InputFault {
   InputError error;
 };
+[[noreturn]] inline void Fail(int line, std::string message) { throw InputFault{{line, std::move(message)}}; }
 
 // What a reader makes of a file's bytes: every contact in it, or the first error; and what
 // it read otherwise than the file says (a card without VERSION, columns left out).

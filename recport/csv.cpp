@@ -20,7 +20,6 @@ struct Row {
   std::vector<std::string> values;
 };
 
-[[noreturn]] void Fail(int line, std::string message) { throw InputFault{{line, std::move(message)}}; }
 
 // The delimiter the header line uses most outside quotes: comma, semicolon or tab.
 unsigned char DelimiterOf(std::string_view header) {
@@ -171,13 +170,7 @@ ReadResult ReadRows(std::string_view bytes) {
   RowStream rows({[&](Contact&& contact) { result.contacts.push_back(std::move(contact)); },
                   [&](const InputError& notice) { result.notices.push_back(notice); }});
   result.error = textinput::ForEachLine(bytes, "", [&](int number, std::string_view text) { rows.Feed(number, text); });
-  if (!result.error) {
-    try {
-      rows.Finish();
-    } catch (const InputFault& fault) {
-      result.error = fault.error;
-    }
-  }
+  if (!result.error) result.error = textinput::Finished([&] { rows.Finish(); });
   if (result.error) result.contacts.clear();
   return result;
 }

@@ -104,7 +104,6 @@ std::string_view Utf16WithoutMark(std::string_view start) {
   return "";
 }
 
-[[noreturn]] void Fail(int line, std::string message) { throw InputFault{{line, std::move(message)}}; }
 
 void Read(const ReadBlock& readBlock, const std::string& encoding, const TakeLine& take) {
   LineSplitter lines(take);

@@ -33,7 +33,6 @@ struct ContentLine {
   std::string value;  // still escaped; decoded once the record takes it
 };
 
-[[noreturn]] void Fail(int line, std::string message) { throw InputFault{{line, std::move(message)}}; }
 
 // ---- Content lines ----
 
@@ -439,13 +438,7 @@ ReadResult ReadCards(std::string_view bytes) {
   CardStream cards({[&](Contact&& contact) { result.contacts.push_back(std::move(contact)); },
                     [&](const InputError& notice) { result.notices.push_back(notice); }});
   result.error = textinput::ForEachLine(bytes, "", [&](int number, std::string_view text) { cards.Feed(number, text); });
-  if (!result.error) {
-    try {
-      cards.Finish();
-    } catch (const InputFault& fault) {
-      result.error = fault.error;
-    }
-  }
+  if (!result.error) result.error = textinput::Finished([&] { cards.Finish(); });
   if (result.error) result.contacts.clear();
   return result;
 }
