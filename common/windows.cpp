@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/screen.h"
-#include "common/windows_probe.h"
 #include "platform/pccolours.h"
 #include "platform/video.h"
 
@@ -28,7 +27,6 @@ using SlotRecord = video::Memory;
 std::array<std::unique_ptr<WindowRecord>, StackSize> stack;
 int stackCount = 0;
 std::array<std::unique_ptr<SlotRecord>, SlotCount> slots;
-int filledSlots = 0;
 
 // Copies count cells from (x, y) on, continuing on the next row past column 80.
 void CopyCellsFromScreen(int x, int y, int count, std::vector<std::uint8_t>& into) {
@@ -88,7 +86,6 @@ void Start() {
   for (auto& record : stack) record.reset();
   stackCount = 0;
   for (auto& record : slots) record.reset();
-  filledSlots = 0;
 }
 
 void OpenWindow(int x1, int y1, int x2, int y2, int fg, int bg, int style) {
@@ -111,7 +108,6 @@ void SaveScreen(int slot) {
   if (!record) {
     record.reset(new (std::nothrow) SlotRecord{});
     if (!record) return;
-    ++filledSlots;
   }
   *record = video::Bytes();
 }
@@ -131,18 +127,7 @@ void RestoreArea(int slot, int x1, int y1, int x2, int y2, int x, int y) {
 }
 
 void FreeScreen(int slot) {
-  if (!ValidSlot(slot) || !slots[slot - 1]) return;
-  slots[slot - 1].reset();
-  --filledSlots;
+  if (ValidSlot(slot)) slots[slot - 1].reset();
 }
-
-int StackCount() { return stackCount; }
-
-SavedRect StackEntry(int k) {
-  const WindowRecord& record = *stack[k - 1];
-  return {record.x1, record.y1, record.x2, record.y2, !record.savedCells.empty()};
-}
-
-int FilledSlots() { return filledSlots; }
 
 }  // namespace windows

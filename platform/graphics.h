@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 
 #include "platform/backend.h"
 
@@ -35,9 +36,15 @@ class Frame {
   int background_ = 0;
 };
 
+// The Roman triplex stroked font as Debian's hershey-fonts-data installs it.
+inline const std::filesystem::path SystemTriplexFontFile = "/usr/share/hershey-fonts/rowmant.jhf";
+
 class GraphicsScreen {
  public:
   virtual ~GraphicsScreen() = default;
+  // Where the triplex font is read from when text first asks for it: the fonts go with the
+  // screen that draws them, as the PC's graphics drivers' did.
+  virtual std::filesystem::path TriplexFontFile() const { return SystemTriplexFontFile; }
   // Takes the graphics screen, blank; false when there is none to take (nothing is shown
   // then, and the terminal stays as it was).
   virtual bool Open() = 0;

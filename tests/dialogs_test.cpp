@@ -8,7 +8,6 @@
 
 #include "common/scrutil.h"
 #include "common/windows.h"
-#include "common/windows_probe.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/video.h"
@@ -56,7 +55,6 @@ TEST_F(ConfirmBoxAt16, FrameTitleAndQuestion) {
   EXPECT_EQ(Attr(43, R), 0x7F);
   EXPECT_EQ(RowText(R + 2, 23, 22 + static_cast<int>(Question.size())), Question);
   EXPECT_EQ(Attr(23, R + 2), 0x70);
-  EXPECT_EQ(windows::StackCount(), 1);
 }
 
 TEST_F(ConfirmBoxAt16, ButtonsWithTheAnswerLettersHighlighted) {

@@ -4,6 +4,7 @@
 #include <linux/lp.h>
 
 #include "platform/printer/cupsprinter.h"
+#include "platform/printer/fdprinter.h"
 #include "platform/printer/lpstatus.h"
 #include "platform/printer/printers.h"
 #include "tests/support/screentest.h"
@@ -12,13 +13,7 @@ namespace {
 
 namespace status = platform::printerstatus;
 
-class PrintersTest : public support::ScreenTest {
- protected:
-  void TearDown() override {
-    lpstatus::SetQuery(nullptr);
-    support::ScreenTest::TearDown();
-  }
-};
+using PrintersTest = support::ScreenTest;
 
 TEST_F(PrintersTest, QueueStateGivesTheStatusByte) {
   struct Case {
@@ -103,17 +98,15 @@ TEST_F(PrintersTest, AFilePrinterAppendsAndIsReadyWhileTheFileCanBeWritten) {
 
 TEST_F(PrintersTest, ADevicePrinterReadsItsStatusFromTheDevice) {
   support::WriteFile("lp0", "");
-  lpstatus::SetQuery([](int) -> std::optional<lpstatus::PortStatus> {
-    return lpstatus::PortStatus{LP_PBUSY | LP_POUTPA | LP_PSELECD | LP_PERRORP, true};
-  });
-  const auto printer = printers::MakePrinter("device:lp0");
+  static std::optional<lpstatus::PortStatus> reported;
+  reported = lpstatus::PortStatus{LP_PBUSY | LP_POUTPA | LP_PSELECD | LP_PERRORP, true};
+  const auto printer = printers::MakeDevicePrinter("lp0", [](int) { return reported; });
   EXPECT_EQ(printer->Status(), 0xB0);
   EXPECT_TRUE(printer->Write("raw"));
-  lpstatus::SetQuery([](int) -> std::optional<lpstatus::PortStatus> { return std::nullopt; });
+  reported = std::nullopt;
   EXPECT_EQ(printer->Status(), status::OffLine) << "a device that gives no status";
   printer->Release();
   EXPECT_EQ(support::ReadFile("lp0"), "raw");
-  lpstatus::SetQuery(nullptr);
   EXPECT_EQ(printers::MakePrinter("device:lp0")->Status(), status::OffLine) << "a plain file has no printer status";
   EXPECT_EQ(printers::MakePrinter("device:/no/such/lp0")->Status(), status::OffLine);
 }

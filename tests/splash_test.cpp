@@ -17,11 +17,6 @@ using titlescreen::TestGraphics;
 
 class TitleScreenTest : public support::ScreenTest {
  protected:
-  void TearDown() override {
-    graph::UseTriplexFontFile(graph::TriplexFontFile);
-    support::ScreenTest::TearDown();
-  }
-
   TestGraphics& InstallGraphics(bool available, std::deque<int> keys) {
     auto installed = std::make_unique<TestGraphics>(available);
     installed->keys = std::move(keys);
@@ -56,8 +51,8 @@ TEST_F(TitleScreenTest, DrawsTheTitleAndWaitsForAKey) {
 }
 
 TEST_F(TitleScreenTest, WithoutItsFontTheTextsComeInTheBuiltInFontAtSizeOne) {
-  graph::UseTriplexFontFile(directory / "missing.jhf");
   TestGraphics& graphics = InstallGraphics(true, {keys::Enter});
+  graphics.fontFile = directory / "missing.jhf";
   EXPECT_EQ(RunSplash("%g"), 0);
   ASSERT_TRUE(graphics.shown);
   const titlescreen::ColourAt shown = Shown(graphics);
@@ -85,8 +80,8 @@ TEST_F(TitleScreenTest, WithoutItsFontTheTextsComeInTheBuiltInFontAtSizeOne) {
 
 TEST_F(TitleScreenTest, ADamagedFontFileIsNotUsed) {
   support::WriteFile("damaged.jhf", " 3199  1JZ\n 3214 34MXRFQGQIRQ RRFRTST\n");
-  graph::UseTriplexFontFile(directory / "damaged.jhf");
   TestGraphics& graphics = InstallGraphics(true, {'x'});
+  graphics.fontFile = directory / "damaged.jhf";
   EXPECT_EQ(RunSplash("%G"), 0);
   ASSERT_TRUE(graphics.shown);
   EXPECT_LT(titlescreen::BoxOf(Shown(graphics), pccolour::Yellow).bottom, 50 + 8);  // the 8 x 8 font

@@ -1,6 +1,5 @@
 // The window stack, solid shadows and the saved-screen slots.
 #include "common/windows.h"
-#include "common/windows_probe.h"
 
 #include "common/screen.h"
 #include "common/scrutil.h"
@@ -20,17 +19,14 @@ class WindowsTest : public support::ScreenTest {
   }
 };
 
-TEST_F(WindowsTest, TenWindowsAreSavedTheEleventhIsOnlyDrawn) {
-  for (int k = 1; k <= 11; ++k) windows::OpenWindow(k, k, k + 10, k + 5, 15, 1, 1);
-  EXPECT_EQ(windows::StackCount(), 10);
-  const windows::SavedRect tenth = windows::StackEntry(10);
-  EXPECT_EQ(tenth.x1, 10);
-  EXPECT_EQ(tenth.y2, 15);
-  EXPECT_TRUE(tenth.hasCells);
-  EXPECT_EQ(Char(11, 11), 0xDA);  // the eleventh window is there all the same
+TEST_F(WindowsTest, WindowsBeyondAFullStackAreDrawnAllTheSame) {
+  for (int k = 1; k <= 12; ++k) windows::OpenWindow(k, k, k + 10, k + 5, 15, 1, 1);
+  EXPECT_EQ(Char(11, 11), 0xDA);
+  EXPECT_EQ(Char(12, 12), 0xDA);
+  EXPECT_EQ(Char(22, 17), 0xD9);
 }
 
-TEST_F(WindowsTest, SolidShadowStyleDrawsItsFrameAndShadowAndSavesThem) {
+TEST_F(WindowsTest, SolidShadowStyleDrawsItsFrameAndShadow) {
   FillScreen('.', 0x07);
   windows::OpenWindow(10, 5, 20, 9, 15, 1, 6);
   EXPECT_EQ(RowText(5, 10, 12), "\xDA\xC4\xC4");  // style 6 is a single frame
@@ -39,11 +35,6 @@ TEST_F(WindowsTest, SolidShadowStyleDrawsItsFrameAndShadowAndSavesThem) {
   EXPECT_EQ(RowText(10, 10, 18), std::string(9, '\xDB'));
   EXPECT_EQ(Char(19, 10), '.');
   EXPECT_EQ(Attr(9, 10), 0x08);
-  const windows::SavedRect saved = windows::StackEntry(1);
-  EXPECT_EQ(saved.x1, 9);
-  EXPECT_EQ(saved.y1, 5);
-  EXPECT_EQ(saved.x2, 20);
-  EXPECT_EQ(saved.y2, 10);
 }
 
 TEST_F(WindowsTest, GrowingWindowEndsAsThePlainPanel) {
@@ -71,7 +62,9 @@ TEST_F(WindowsTest, RestoreAreaBringsBackWhatTheConfirmationBoxCovered) {
   windows::RestoreArea(5, 21, 16, 58, 23, 21, 16);
   windows::FreeScreen(5);
   EXPECT_EQ(video::Bytes(), before);
-  EXPECT_EQ(windows::FilledSlots(), 0);
+  screen::PutText(1, 1, 0x07, "after");
+  windows::RestoreArea(5, 1, 1, 5, 1, 1, 1);
+  EXPECT_EQ(RowText(1, 1, 5), "after") << "a freed slot restores nothing";
 }
 
 TEST_F(WindowsTest, SavingTwiceIntoOneSlotKeepsOneSnapshot) {
@@ -79,10 +72,13 @@ TEST_F(WindowsTest, SavingTwiceIntoOneSlotKeepsOneSnapshot) {
   windows::SaveScreen(2);
   screen::PutText(1, 1, 0x07, "again");
   windows::SaveScreen(2);
-  EXPECT_EQ(windows::FilledSlots(), 1);
   screen::PutText(1, 1, 0x07, "later");
   windows::RestoreArea(2, 1, 1, 5, 1, 1, 1);
   EXPECT_EQ(RowText(1, 1, 5), "again");
+  windows::FreeScreen(2);
+  screen::PutText(1, 1, 0x07, "freed");
+  windows::RestoreArea(2, 1, 1, 5, 1, 1, 1);
+  EXPECT_EQ(RowText(1, 1, 5), "freed") << "one free empties the slot saved twice";
 }
 
 TEST_F(WindowsTest, EmptyOrInvalidSlotsChangeNothing) {
@@ -93,7 +89,6 @@ TEST_F(WindowsTest, EmptyOrInvalidSlotsChangeNothing) {
   windows::RestoreArea(0, 1, 1, 80, 25, 1, 1);
   windows::FreeScreen(3);
   EXPECT_EQ(video::Bytes(), before);
-  EXPECT_EQ(windows::FilledSlots(), 0);
 }
 
 TEST_F(WindowsTest, RestoreToAnotherPlace) {

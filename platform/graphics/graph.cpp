@@ -23,7 +23,6 @@ struct TextStyle {
   int size = SmallestSize;
 };
 
-std::filesystem::path triplexFontFile = TriplexFontFile;
 platform::Frame frame;
 int result = Ok;
 int colour = pccolour::White;
@@ -38,7 +37,7 @@ bool triplexTried = false;
 double StrokeScale(int size) { return 2.0 * std::pow(4.0 / 3.0, size - 7); }
 
 bool TriplexLoaded() {
-  if (!triplexTried) triplex = graphics::StrokeFont::Load(triplexFontFile);
+  if (!triplexTried) triplex = graphics::StrokeFont::Load(platform::Graphics::Get().TriplexFontFile());
   triplexTried = true;
   return triplex.has_value();
 }
@@ -90,7 +89,5 @@ int ReadKey() {
   platform::Graphics::Get().Show(frame);
   return keyboard::ReadKey(&ReadWholeKey);
 }
-
-void UseTriplexFontFile(const std::filesystem::path& file) { triplexFontFile = file; }
 
 }  // namespace graph

@@ -2,7 +2,6 @@
 // with a background colour, a drawing colour, a text style, text at a point and lines.
 #pragma once
 
-#include <filesystem>
 #include <string_view>
 
 namespace graph {
@@ -15,9 +14,6 @@ constexpr int FontNotLoaded = -8;
 // Fonts of the text style.
 constexpr int DefaultFont = 0;  // the built-in 8 x 8 font
 constexpr int TriplexFont = 1;  // the Roman triplex stroked font
-
-// The triplex font's file unless told otherwise.
-inline const std::filesystem::path TriplexFontFile = "/usr/share/hershey-fonts/rowmant.jhf";
 
 // Takes the graphics screen (see GraphResult) with a blank frame, a black background,
 // white drawing and the default font at size 1.
@@ -42,8 +38,5 @@ void Line(int x1, int y1, int x2, int y2);
 // The plain key read on the graphics screen, after the frame is shown: one code per call,
 // an extended key as 0 and then its scan code.
 int ReadKey();
-
-// Reads the triplex font from another file from the next InitGraph on (tests do).
-void UseTriplexFontFile(const std::filesystem::path& file);
 
 }  // namespace graph

@@ -33,7 +33,10 @@ void WaitUntilWritable(int fd) {
 
 class FdPrinter final : public platform::Printer {
  public:
-  FdPrinter(Kind kind, std::string path) : kind_(kind), path_(std::move(path)) { TryOpen(); }
+  FdPrinter(Kind kind, std::string path, lpstatus::Query readStatus)
+      : kind_(kind), path_(std::move(path)), readStatus_(readStatus) {
+    TryOpen();
+  }
   ~FdPrinter() override { Release(); }
 
   std::string Name() const override { return (kind_ == Kind::Device ? "device:" : "file:") + path_; }
@@ -41,7 +44,7 @@ class FdPrinter final : public platform::Printer {
   std::uint8_t Status() override {
     if (!TryOpen()) return status::OffLine;
     if (kind_ == Kind::File) return status::Ready;
-    const std::optional<lpstatus::PortStatus> port = lpstatus::Read(fd_);
+    const std::optional<lpstatus::PortStatus> port = readStatus_(fd_);
     return port ? lpstatus::StatusByte(*port) : status::OffLine;
   }
 
@@ -86,17 +89,18 @@ class FdPrinter final : public platform::Printer {
 
   Kind kind_;
   std::string path_;
+  lpstatus::Query readStatus_;
   int fd_ = -1;
 };
 
 }  // namespace
 
-std::unique_ptr<platform::Printer> MakeDevicePrinter(const std::string& path) {
-  return std::make_unique<FdPrinter>(Kind::Device, path);
+std::unique_ptr<platform::Printer> MakeDevicePrinter(const std::string& path, lpstatus::Query readStatus) {
+  return std::make_unique<FdPrinter>(Kind::Device, path, readStatus);
 }
 
 std::unique_ptr<platform::Printer> MakeFilePrinter(const std::string& path) {
-  return std::make_unique<FdPrinter>(Kind::File, path);
+  return std::make_unique<FdPrinter>(Kind::File, path, nullptr);
 }
 
 }  // namespace printers

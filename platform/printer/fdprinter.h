@@ -6,12 +6,14 @@
 #include <string>
 
 #include "platform/printer.h"
+#include "platform/printer/lpstatus.h"
 
 namespace printers {
 
 // Opened at once; a device or file that cannot be opened yet is tried again at each status
-// read, and is not ready until then.
-std::unique_ptr<platform::Printer> MakeDevicePrinter(const std::string& path);
+// read, and is not ready until then. A device's status comes from readStatus.
+std::unique_ptr<platform::Printer> MakeDevicePrinter(const std::string& path,
+                                                     lpstatus::Query readStatus = lpstatus::Read);
 std::unique_ptr<platform::Printer> MakeFilePrinter(const std::string& path);
 
 }  // namespace printers

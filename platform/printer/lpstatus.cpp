@@ -13,17 +13,15 @@ namespace {
 // The character devices of the parallel port driver.
 constexpr unsigned ParallelPrinterMajor = 6;
 
-std::optional<PortStatus> ReadFromDriver(int fd) {
+}  // namespace
+
+std::optional<PortStatus> Read(int fd) {
   struct stat device {};
   if (::fstat(fd, &device) != 0 || !S_ISCHR(device.st_mode)) return std::nullopt;
   int raw = 0;
   if (::ioctl(fd, LPGETSTATUS, &raw) != 0) return std::nullopt;
   return PortStatus{raw, major(device.st_rdev) == ParallelPrinterMajor};
 }
-
-Query query = nullptr;
-
-}  // namespace
 
 std::uint8_t StatusByte(PortStatus status) {
   namespace bit = platform::printerstatus;
@@ -36,9 +34,5 @@ std::uint8_t StatusByte(PortStatus status) {
   if (error) byte |= bit::IoError;
   return byte;
 }
-
-std::optional<PortStatus> Read(int fd) { return query != nullptr ? query(fd) : ReadFromDriver(fd); }
-
-void SetQuery(Query replacement) { query = replacement; }
 
 }  // namespace lpstatus

@@ -1,5 +1,5 @@
 // The status a printer device reports through the LPGETSTATUS ioctl, and the status byte of
-// the PC's printer service made from it. Tests put their own reading in place of the ioctl.
+// the PC's printer service made from it.
 #pragma once
 
 #include <cstdint>
@@ -16,10 +16,8 @@ struct PortStatus {
 // has no busy bit, so it counts as not busy.
 std::uint8_t StatusByte(PortStatus status);
 
-// Reads the status of the open device; std::nullopt when it gives none.
-using Query = std::optional<PortStatus> (*)(int fd);
+// Reads the status of the open device from its driver; std::nullopt when it gives none.
 std::optional<PortStatus> Read(int fd);
-// nullptr: the real ioctl.
-void SetQuery(Query query);
+using Query = std::optional<PortStatus> (*)(int fd);
 
 }  // namespace lpstatus

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/graphics/graph.h"
+#include "platform/graphics.h"
 #include "tests/support/titlescreen.h"
 
 namespace {
@@ -60,7 +60,7 @@ TEST(StrokeFont, ReadsItsFileFormAndRefusesDamage) {
 }
 
 TEST(StrokeFont, LoadsTheTriplexFontAndNoMissingFile) {
-  EXPECT_TRUE(StrokeFont::Load(graph::TriplexFontFile).has_value());
+  EXPECT_TRUE(StrokeFont::Load(platform::SystemTriplexFontFile).has_value());
   EXPECT_FALSE(StrokeFont::Load("/nonexistent/rowmant.jhf").has_value());
   EXPECT_FALSE(StrokeFont::Load("/").has_value());
 }

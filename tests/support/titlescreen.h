@@ -21,8 +21,10 @@ class TestGraphics final : public platform::GraphicsScreen {
   void Show(const platform::Frame& frame) override;
   int ReadKey() override;  // throws headless::OutOfKeys when the list has run out
   void Release() override { open = false; }
+  std::filesystem::path TriplexFontFile() const override { return fontFile; }
 
   std::deque<int> keys;
+  std::filesystem::path fontFile = platform::SystemTriplexFontFile;
   std::optional<platform::Frame> shown;
   int opens = 0;
   int shows = 0;
