@@ -1,12 +1,12 @@
 #include "veldorin/status.h"
 
-#include <iconv.h>
-
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <system_error>
 
 #include "common/phonefile.h"
+#include "platform/codepage.h"
 #include "platform/dosfile.h"
 #include "platform/utf8.h"
 
@@ -17,33 +17,12 @@ constexpr std::string_view CutMark = "...";
 
 bool IsPrintableAscii(unsigned char byte) { return byte >= 0x20 && byte < 0x7F; }
 
-// The bytes of the character at `at` that belong to it: its continuation bytes as far as
-// they go.
-std::size_t CharacterLength(std::string_view bytes, std::size_t at) {
-  const std::size_t wanted = utf8::SequenceLength(bytes[at]);
-  std::size_t length = 1;
-  while (length < wanted && at + length < bytes.size() &&
-         utf8::IsContinuationByte(bytes[at + length])) {
-    ++length;
-  }
-  return length == wanted ? length : 1;
-}
-
-// The code page 437 character (80h-FFh) of one UTF-8 character, as the screen shows it; none
-// for a character the code page lacks.
-std::optional<char> CodePageChar(std::string_view character) {
-  static const iconv_t toCodePage = ::iconv_open("CP437", "UTF-8");
-  if (toCodePage == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-  std::string input(character);
-  char* in = input.data();
-  std::size_t inLeft = input.size();
-  char out[4];
-  char* outEnd = out;
-  std::size_t outLeft = sizeof out;
-  const bool converted = ::iconv(toCodePage, &in, &inLeft, &outEnd, &outLeft) != static_cast<std::size_t>(-1);
-  ::iconv(toCodePage, nullptr, nullptr, nullptr, nullptr);
-  if (!converted || inLeft != 0 || outEnd != out + 1 || static_cast<unsigned char>(out[0]) < 0x80) return std::nullopt;
-  return out[0];
+// The code page's letter (80h-FFh) for one character, as the screen shows it; none for a
+// character the code page lacks or shows only as a control picture.
+std::optional<char> CodePageChar(char32_t character) {
+  const std::optional<std::uint8_t> code = codepage::CodeFor(character);
+  if (!code || *code < 0x80) return std::nullopt;
+  return static_cast<char>(*code);
 }
 
 std::string WithHomeAsTilde(const std::string& path, const char* home) {
@@ -76,10 +55,12 @@ std::string Printable(std::string_view bytes) {
     if (IsPrintableAscii(byte)) {
       shown += static_cast<char>(byte);
       ++at;
+    } else if (const std::optional<utf8::Character> character = utf8::First(bytes.substr(at))) {
+      shown += CodePageChar(character->code).value_or('?');
+      at += character->length;
     } else {
-      const std::size_t length = CharacterLength(bytes, at);
-      shown += length > 1 ? CodePageChar(bytes.substr(at, length)).value_or('?') : '?';
-      at += length;
+      shown += '?';
+      ++at;
     }
   }
   return shown;
