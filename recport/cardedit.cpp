@@ -57,9 +57,7 @@ std::size_t ValueStart(const std::string& text) {
 }
 
 std::string NameOf(const std::string& text) {
-  std::string name = UpperAscii(text.substr(0, std::min(text.find_first_of(";:"), text.size())));
-  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(0, dot + 1);
-  return name;
+  return vcard::PropertyName(std::string_view(text).substr(0, std::min(text.find_first_of(";:"), text.size())));
 }
 
 std::string ValueOf(const std::string& text) {

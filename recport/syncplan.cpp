@@ -65,6 +65,12 @@ Entry EntryOf(const FetchedCard& fetched) {
 
 bool SameValues(const PhoneRecord& a, const PhoneRecord& b) { return syncstate::ValuesOf(a) == syncstate::ValuesOf(b); }
 
+// The local version of a record that lost to the server's card goes to the conflicts file.
+void SetAside(Plan& plan, const PhoneRecord& record) {
+  plan.setAside.push_back(record);
+  plan.hereLines.push_back("conflict, the server's card kept: " + NameOf(record));
+}
+
 // Builds the plan entry by entry.
 class Planner {
  public:
@@ -153,11 +159,10 @@ class Planner {
       Keep(record, {entry.href, card.card.etag, entry.uid, entry.record});
       return;
     }
-    if (local == Change::Changed && !SameValues(record, *card.record)) {
-      plan_.setAside.push_back(record);
-      plan_.hereLines.push_back("conflict, the server's card kept: " + NameOf(record));
+    if (!SameValues(record, *card.record)) {
+      if (local == Change::Changed) SetAside(plan_, record);
+      Here(&Counts::changed, *card.record, "changed");
     }
-    if (!SameValues(record, *card.record)) Here(&Counts::changed, *card.record, "changed");
     Keep(*card.record, EntryOf(card));
   }
 
@@ -192,8 +197,7 @@ class Planner {
       const PhoneRecord& record = in_.book[*r];
       if (IsBlank(key) || NamesAndTelephoneOf(syncstate::ValuesOf(record)) != key) continue;
       if (!SameValues(record, *card->record)) {
-        plan_.setAside.push_back(record);
-        plan_.hereLines.push_back("conflict, the server's card kept: " + NameOf(record));
+        SetAside(plan_, record);
         Here(&Counts::changed, *card->record, "changed");
       }
       Keep(*card->record, EntryOf(*card));
@@ -284,8 +288,7 @@ void FollowServer(Plan& plan, const Upload& upload, const FetchedCard& card) {
   PhoneRecord& record = plan.book[upload.record];
   if (!card.record) throw http::Failure("the card " + upload.href + " changed meanwhile and cannot be read; " + card.problem);
   if (!SameValues(record, *card.record)) {
-    plan.setAside.push_back(record);
-    plan.hereLines.push_back("conflict, the server's card kept: " + NameOf(record));
+    SetAside(plan, record);
     ++plan.here.changed;
     record = *card.record;
   }
@@ -305,8 +308,9 @@ void Restore(Plan& plan, const FetchedCard& card) {
 }
 
 std::string NameOf(const PhoneRecord& record) {
-  const std::string first = charset::ToUtf8(syncstate::ValuesOf(record)[0]);
-  const std::string last = charset::ToUtf8(syncstate::ValuesOf(record)[1]);
+  const auto values = syncstate::ValuesOf(record);
+  const std::string first = charset::ToUtf8(values[0]);
+  const std::string last = charset::ToUtf8(values[1]);
   const std::string name = first.empty() || last.empty() ? first + last : first + " " + last;
   return name.empty() ? "(no name)" : name;
 }

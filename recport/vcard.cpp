@@ -89,9 +89,7 @@ ContentLine ParseContentLine(const TextLine& line) {
   if (at == 0 || (at < text.size() && text[at] != ';' && text[at] != ':')) {
     Fail(line.number, "this is no vCard property line (NAME:value)");
   }
-  std::string name = UpperAscii(std::string_view(text).substr(0, at));
-  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(0, dot + 1);  // its group
-  ContentLine content{line.number, std::move(name), {}, {}};
+  ContentLine content{line.number, PropertyName(std::string_view(text).substr(0, at)), {}, {}};
   while (at < text.size() && text[at] == ';') {
     ++at;
     content.parameters.push_back(ReadParameter(line, at));

@@ -119,6 +119,11 @@ std::string Escaped(std::string_view text) {
   return escaped;
 }
 
+std::string PropertyName(std::string_view nameWithGroup) {
+  if (const std::size_t dot = nameWithGroup.rfind('.'); dot != std::string_view::npos) nameWithGroup.remove_prefix(dot + 1);
+  return UpperAscii(nameWithGroup);
+}
+
 std::string Folded(std::string_view line) {
   constexpr std::size_t FoldWidth = 75;
   std::string out;

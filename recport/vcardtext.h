@@ -28,6 +28,9 @@ std::optional<std::string> FromCharset(std::string_view text, const std::string&
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
+// The property's name as it is compared: "item1.tel" is TEL, its group dropped.
+std::string PropertyName(std::string_view nameWithGroup);
+
 // The text as a value holds it: "\\", ";", "," escaped, a line break as \n.
 std::string Escaped(std::string_view text);
 // The line folded at 75 bytes, never inside a character: each further piece on a line of
