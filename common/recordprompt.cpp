@@ -4,11 +4,11 @@
 
 #include "common/colours.h"
 #include "common/dialogs.h"
+#include "common/fieldchars.h"
 #include "common/indexfile.h"
 #include "common/namelookup.h"
 #include "common/screen.h"
 #include "common/scrutil.h"
-#include "common/storedtext.h"
 #include "common/windows.h"
 #include "platform/console.h"
 #include "platform/pccolours.h"
@@ -18,13 +18,6 @@ namespace recordprompt {
 namespace {
 
 using namespace pccolour;
-
-// Names and record numbers: the blank, "&", the apostrophe, digits and every letter a
-// stored name may hold, so that each can be found by typing it.
-fieldedit::CharSet LookupChars(std::string_view signs) {
-  return fieldedit::CharsOf(std::string(signs).append(storedtext::CodePageLetters),
-                            {fieldedit::Digits, fieldedit::CapitalLetters, fieldedit::SmallLetters});
-}
 
 std::string Char(int code) { return std::string(1, static_cast<char>(code)); }
 
@@ -100,19 +93,22 @@ void CheckIndexAhead() {
 
 const Prompt& DeletePrompt() {
   static const Prompt prompt{"D E L E T E    A    R E C O R D",
-                             "Type last name or Record No. to delete and press ENTER . . .", 57, LookupChars(" &'")};
+                             "Type last name or Record No. to delete and press ENTER . . .", 57,
+                             fieldchars::LettersAndDigits(" &'")};
   return prompt;
 }
 
 const Prompt& EditPrompt() {
   static const Prompt prompt{"E D I T     A     R E C O R D",
-                             "Type last name or Record No. to edit and press ENTER . . .", 55, LookupChars(" &'")};
+                             "Type last name or Record No. to edit and press ENTER . . .", 55,
+                             fieldchars::LettersAndDigits(" &'")};
   return prompt;
 }
 
 const Prompt& SearchPrompt() {
   static const Prompt prompt{"S E A R C H    F O R    A    R E C O R D",
-                             "Type Last name or Record No. to Search and press ENTER . . .", 57, LookupChars(" &'?")};
+                             "Type Last name or Record No. to Search and press ENTER . . .", 57,
+                             fieldchars::LettersAndDigits(" &'?")};
   return prompt;
 }
 

@@ -9,6 +9,7 @@
 
 #include "common/colours.h"
 #include "common/dialogs.h"
+#include "common/fieldchars.h"
 #include "common/fieldedit.h"
 #include "common/phonefile.h"
 #include "common/recordprompt.h"
@@ -68,15 +69,15 @@ struct CardField {
 
 // Places of the card at row 3, but the last name stands where the names line puts it.
 std::vector<CardField> BuildCardFields() {
-  const auto letters = Letters(" &");
-  const auto lastName = Letters(" &'");
-  const auto street = LettersAndDigits(" -");
-  const auto city = Letters(" &-");
-  const auto state = PlainLetters(" &-");
-  const auto digits = DigitsOnly();
-  const auto telephone = PlainLettersAndDigits(" ()-+");
-  const auto company = TextAndLetters();
-  const auto memo = PlainText();
+  const auto letters = fieldchars::Letters(" &");
+  const auto lastName = fieldchars::Letters(" &'");
+  const auto street = fieldchars::LettersAndDigits(" -");
+  const auto city = fieldchars::Letters(" &-");
+  const auto state = fieldchars::PlainLetters(" &-");
+  const auto digits = fieldchars::DigitsOnly();
+  const auto telephone = fieldchars::PlainLettersAndDigits(" ()-+");
+  const auto company = fieldchars::TextAndLetters();
+  const auto memo = fieldchars::PlainText();
   using enum storedtext::StoredForm;  // clang 14 takes no alias here
   return {
       {1, FieldOf<&PhoneRecord::FirstName>(), 18, 5, letters, CapitalisedWords, 18, 28},

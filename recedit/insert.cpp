@@ -8,6 +8,7 @@
 
 #include "common/colours.h"
 #include "common/dialogs.h"
+#include "common/fieldchars.h"
 #include "common/fieldedit.h"
 #include "common/phonefile.h"
 #include "common/screen.h"
@@ -46,13 +47,13 @@ struct FormField {
 };
 
 std::vector<FormField> BuildForm() {
-  const auto names = Letters(" &'");
-  const auto street = LettersAndDigits(" &");
-  const auto city = Letters(" -");
-  const auto state = PlainLetters(" -");
-  const auto digits = DigitsOnly();
-  const auto telephone = PlainLettersAndDigits(" ()-+");
-  const auto company = TextAndLetters();
+  const auto names = fieldchars::Letters(" &'");
+  const auto street = fieldchars::LettersAndDigits(" &");
+  const auto city = fieldchars::Letters(" -");
+  const auto state = fieldchars::PlainLetters(" -");
+  const auto digits = fieldchars::DigitsOnly();
+  const auto telephone = fieldchars::PlainLettersAndDigits(" ()-+");
+  const auto company = fieldchars::TextAndLetters();
   const auto& memo = fieldedit::AnyChar();
   using enum storedtext::StoredForm;  // clang 14 takes no alias here
   return {

@@ -35,19 +35,6 @@ constexpr RecordField FieldOf() {
   return {StoreInto<Field>, static_cast<int>(Stored::Capacity)};
 }
 
-// Accepted characters of the record's fields: the signs given, with the letters (and the
-// digits). Names and places take every letter the book holds, code page 437's ü, é, Ç, ñ
-// among them; fields stored in capitals take A-Z and a-z only, as only those change case.
-fieldedit::CharSet Letters(std::string_view signs);
-fieldedit::CharSet LettersAndDigits(std::string_view signs);
-fieldedit::CharSet PlainLetters(std::string_view signs);
-fieldedit::CharSet PlainLettersAndDigits(std::string_view signs);
-fieldedit::CharSet DigitsOnly();
-// Every character from 32 to 125.
-fieldedit::CharSet PlainText();
-// The same and the letters of the code page: a company's name.
-fieldedit::CharSet TextAndLetters();
-
 // The record buffer's field gets the typed text in its stored form; what the screen shows
 // stays as typed.
 void StoreTyped(const RecordField& field, StoredForm form, std::string_view typed);
