@@ -12,6 +12,7 @@ namespace {
 
 int operationsUntilFailure = 0;
 bool fired = false;
+std::string failed;
 bool recording = false;
 std::vector<std::string> recorded;
 bool interrupting = false;
@@ -27,8 +28,10 @@ bool CountDownToFailure() {
 // True when this operation is made to fail, with errno then EIO.
 bool Fails(std::string_view operation, std::string_view file) {
   if (watcher != nullptr) watcher();
-  if (recording) recorded.push_back(std::string(operation) + " " + std::string(file));
+  const std::string named = std::string(operation) + " " + std::string(file);
+  if (recording) recorded.push_back(named);
   if (!CountDownToFailure()) return false;
+  failed = named;
   errno = EIO;
   return true;
 }
@@ -111,9 +114,12 @@ void FailOperation(int n) {
   Install();
   operationsUntilFailure = n;
   fired = false;
+  failed.clear();
 }
 
 bool FailureFired() { return fired; }
+
+std::string FailedOperation() { return failed; }
 
 void RecordOperations() {
   Install();

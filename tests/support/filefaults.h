@@ -18,6 +18,8 @@ namespace filefaults {
 void FailOperation(int n);
 // True once the failure asked for by the last FailOperation was made.
 bool FailureFired();
+// The operation that failure was made in, as RecordOperations names it; empty until then.
+std::string FailedOperation();
 
 // From now on every file operation is noted as "Operation FILE" (the disk's name of the
 // call: Open, Create, Read, Write, Seek, Truncate, Status, Commit, Close, Rename, Erase,

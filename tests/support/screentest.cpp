@@ -83,6 +83,7 @@ bool ScreenTest::FailEachFileOperation(const std::function<int()>& run, const st
     }
     ::testing::internal::GetCapturedStdout();
     const bool fired = filefaults::FailureFired();
+    failedOperation = filefaults::FailedOperation();
     filefaults::FailOperation(0);
     const bool through = checkRun(exitCode);
     // The first run past the last operation met no fault: it is the clean run, which must
