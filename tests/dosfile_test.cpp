@@ -427,6 +427,7 @@ TEST_F(DosFileTest, EachOperationCanBeMadeToFailInTurn) {
   filefaults::FailOperation(static_cast<int>(expected.size()) + 1);
   WriteFile("OLD.DAT", "AAAABBBB");
   EXPECT_EQ(ReportOf(action), "");
+  EXPECT_FALSE(filefaults::FailureFired()) << "a step of the action is missing from the list";
   EXPECT_EQ(ReadFile("OLD.DAT"), "BBBBAAAA");
 }
 
