@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "common/booklock.h"
 #include "common/indexfile.h"
 #include "common/phonefile.h"
+#include "platform/disk.h"
 #include "platform/fdio.h"
 #include "platform/filereplace.h"
 #include "platform/fileview.h"
@@ -46,7 +46,7 @@ std::string SaveFragment(const std::string& fragment) {
     const int fd = filereplace::CreateExclusive(name, phonefile::BookPermissions(), O_WRONLY);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) runtime::RunTimeError(runtime::ErrorNumberFor(errno, runtime::WriteFailed), "Create", name);
-    const bool saved = fdio::WriteAll(fd, fragment) && ::fsync(fd) == 0;
+    const bool saved = fdio::WriteAll(fd, fragment) && platform::CurrentDisk().Commit(fd) == 0;
     const int error = errno;
     const bool closed = fdio::CloseDescriptor(fd);
     if (!saved || !closed) runtime::RunTimeError(runtime::ErrorNumberFor(saved ? errno : error, runtime::WriteFailed), "Write", name);

@@ -12,26 +12,23 @@
 #include <cstring>
 #include <limits>
 
+#include "platform/disk.h"
 #include "platform/fdio.h"
-#include "platform/fileseam.h"
 #include "platform/filereplace.h"
 #include "platform/runtime.h"
 
 namespace dosfile {
 namespace {
 
+using platform::CurrentDisk;
+
 constexpr std::size_t TextBufferSize = 64 * 1024;
 // Records read ahead at most, about 80 KB of phone records: large enough that a file read
 // front to back costs few system calls, small enough that a short read costs little.
 constexpr std::size_t MostAheadRecords = 256;
 
-// True when a test made this operation fail; errno is then set as a disk failure.
-bool InjectedFailure(std::string_view operation, std::string_view name) {
-  return fileseam::FailureInjected(operation, name);
-}
-
 ssize_t ReadRetrying(int fd, char* bytes, std::size_t count) {
-  return fdio::RetryingInterrupted([&] { return ::read(fd, bytes, count); });
+  return fdio::RetryingInterrupted([&] { return CurrentDisk().Read(fd, bytes, count); });
 }
 
 std::string NameWithReason(std::string_view name, int error) {
@@ -63,16 +60,16 @@ int CreateFile(const std::string& name, const filereplace::Permissions& permissi
 }  // namespace
 
 int OpenExisting(const std::string& name, int flags) {
-  const int fd = ::open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+  const int fd = CurrentDisk().Open(name.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
   struct stat status {};
   if (fd < 0) return fd;
-  const bool known = ::fstat(fd, &status) == 0;
+  const bool known = CurrentDisk().Status(fd, status) == 0;
   if (known && S_ISREG(status.st_mode)) {
     ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
   }
   const int error = !known ? errno : S_ISDIR(status.st_mode) ? EISDIR : NotRegularFile;
-  ::close(fd);
+  CurrentDisk().Close(fd);
   errno = error;
   return -1;
 }
@@ -83,7 +80,7 @@ RecordFile::RecordFile(std::string_view name, int recordSize)
     : name_(name), recordSize_(static_cast<std::size_t>(recordSize)) {}
 
 RecordFile::~RecordFile() {
-  if (IsOpen()) ::close(fd_);
+  if (IsOpen()) CurrentDisk().Close(fd_);
 }
 
 bool RecordFile::Open() { return OpenWith(O_RDWR); }
@@ -91,13 +88,9 @@ bool RecordFile::Open() { return OpenWith(O_RDWR); }
 bool RecordFile::OpenForReading() { return OpenWith(O_RDONLY); }
 
 bool RecordFile::OpenWith(int flags) {
-  if (IsOpen()) ::close(fd_);
+  if (IsOpen()) CurrentDisk().Close(fd_);
   fd_ = -1;
   ForgetReadAhead();
-  if (InjectedFailure("Open", name_)) {
-    lastError_ = errno;
-    return false;
-  }
   fd_ = OpenExisting(name_, flags);
   if (fd_ < 0) lastError_ = errno;
   return IsOpen();
@@ -108,7 +101,7 @@ void RecordFile::Create(const filereplace::Permissions& permissions) { CreateWit
 void RecordFile::CreateScratch(const filereplace::Permissions& permissions) { CreateWith(permissions, true); }
 
 void RecordFile::CreateWith(const filereplace::Permissions& permissions, bool scratch) {
-  if (IsOpen()) ::close(fd_);
+  if (IsOpen()) CurrentDisk().Close(fd_);
   fd_ = -1;
   ForgetReadAhead();
   fd_ = CreateFile(name_, permissions, O_RDWR, scratch);
@@ -116,35 +109,35 @@ void RecordFile::CreateWith(const filereplace::Permissions& permissions, bool sc
 }
 
 std::int64_t RecordFile::Size() {
-  BeginOperation("Size", runtime::ReadFailed);
+  RequireOpen("Size");
   return LengthInBytes("Size") / static_cast<std::int64_t>(recordSize_);
 }
 
 std::int64_t RecordFile::SizeInBytes() {
-  BeginOperation("Size", runtime::ReadFailed);
+  RequireOpen("Size");
   return LengthInBytes("Size");
 }
 
 void RecordFile::Seek(std::int64_t index) {
-  BeginOperation("Seek", runtime::ReadFailed);
+  RequireOpen("Seek");
   const auto size = static_cast<std::int64_t>(recordSize_);
   if (index < 0 || index > std::numeric_limits<off_t>::max() / size) {
     errno = EINVAL;
     Fail("Seek", runtime::ReadFailed);
   }
   ForgetReadAhead();  // after a jump the next read is likely to be a single record
-  if (::lseek(fd_, static_cast<off_t>(index * size), SEEK_SET) < 0) Fail("Seek", runtime::ReadFailed);
+  if (CurrentDisk().Seek(fd_, static_cast<off_t>(index * size), SEEK_SET) < 0) Fail("Seek", runtime::ReadFailed);
 }
 
 void RecordFile::Read(void* record) {
-  BeginOperation("Read", runtime::ReadFailed);
+  RequireOpen("Read");
   if (!HasReadAhead()) ReadAhead();
   std::memcpy(record, ahead_.data() + aheadPosition_, recordSize_);
   aheadPosition_ += recordSize_;
 }
 
 std::int64_t RecordFile::ReadAt(std::int64_t index, void* records, std::int64_t count) {
-  BeginOperation("Read", runtime::ReadFailed);
+  RequireOpen("Read");
   const auto size = static_cast<std::int64_t>(recordSize_);
   if (index < 0 || count < 0 || index > std::numeric_limits<off_t>::max() / size - count) {
     errno = EINVAL;
@@ -156,7 +149,7 @@ std::int64_t RecordFile::ReadAt(std::int64_t index, void* records, std::int64_t 
   std::size_t done = 0;
   while (done < wanted) {
     const ssize_t got = fdio::RetryingInterrupted(
-        [&] { return ::pread(fd_, bytes + done, wanted - done, start + static_cast<off_t>(done)); });
+        [&] { return CurrentDisk().ReadAt(fd_, bytes + done, wanted - done, start + static_cast<off_t>(done)); });
     if (got < 0) Fail("Read", runtime::ReadFailed);
     if (got == 0) break;
     done += static_cast<std::size_t>(got);
@@ -167,16 +160,17 @@ std::int64_t RecordFile::ReadAt(std::int64_t index, void* records, std::int64_t 
 void RecordFile::Write(const void* record) { WriteMany(record, 1); }
 
 void RecordFile::WriteMany(const void* records, std::int64_t count) {
-  BeginOperation("Write", runtime::WriteFailed);
+  RequireOpen("Write");
   DropReadAhead();
   const std::size_t bytes = static_cast<std::size_t>(count) * recordSize_;
-  const off_t start = ::lseek(fd_, 0, SEEK_CUR);
+  const off_t start = CurrentDisk().Seek(fd_, 0, SEEK_CUR);
+  if (start < 0) Fail("Write", runtime::WriteFailed);
   const std::int64_t length = LengthInBytes("Write");
   if (fdio::WriteAll(fd_, {static_cast<const char*>(records), bytes})) return;
   // An append that the disk took only in part would leave a fragment of a record at the
   // end: the file is cut back to where the append began, so it stays whole.
   const int error = errno;
-  if (start >= length && ::ftruncate(fd_, start) != 0) {
+  if (start >= length && CurrentDisk().Truncate(fd_, start) != 0) {
     // A disk that refuses even that keeps the fragment; the write's failure is reported.
   }
   errno = error;
@@ -184,29 +178,28 @@ void RecordFile::WriteMany(const void* records, std::int64_t count) {
 }
 
 bool RecordFile::Eof() {
-  BeginOperation("Eof", runtime::ReadFailed);
+  RequireOpen("Eof");
   if (HasReadAhead()) return false;
-  const off_t position = ::lseek(fd_, 0, SEEK_CUR);
+  const off_t position = CurrentDisk().Seek(fd_, 0, SEEK_CUR);
   if (position < 0) Fail("Eof", runtime::ReadFailed);
   return position >= LengthInBytes("Eof");
 }
 
 void RecordFile::Commit() {
-  BeginOperation("Commit", runtime::WriteFailed);
-  if (::fsync(fd_) != 0) Fail("Commit", runtime::WriteFailed);
+  RequireOpen("Commit");
+  if (CurrentDisk().Commit(fd_) != 0) Fail("Commit", runtime::WriteFailed);
 }
 
 void RecordFile::Close() {
-  BeginOperation("Close", runtime::WriteFailed);
+  RequireOpen("Close");
   const bool closed = fdio::CloseDescriptor(fd_);
   fd_ = -1;
   ForgetReadAhead();
   if (!closed) Fail("Close", runtime::WriteFailed);
 }
 
-void RecordFile::BeginOperation(std::string_view operation, int diskErrorNumber) const {
+void RecordFile::RequireOpen(std::string_view operation) const {
   if (!IsOpen()) FailNotOpen(operation, name_);
-  if (InjectedFailure(operation, name_)) Fail(operation, diskErrorNumber);
 }
 
 void RecordFile::Fail(std::string_view operation, int diskErrorNumber) const {
@@ -226,7 +219,7 @@ void RecordFile::ReadAhead() {
   const std::size_t whole = static_cast<std::size_t>(got) / recordSize_ * recordSize_;
   const auto fragment = static_cast<off_t>(static_cast<std::size_t>(got) - whole);
   ahead_.resize(whole);
-  if (fragment > 0 && ::lseek(fd_, -fragment, SEEK_CUR) < 0) Fail("Read", runtime::ReadFailed);
+  if (fragment > 0 && CurrentDisk().Seek(fd_, -fragment, SEEK_CUR) < 0) Fail("Read", runtime::ReadFailed);
   if (whole == 0) runtime::RunTimeError(runtime::ReadFailed, "Read", name_);
   nextAheadRecords_ = std::min(nextAheadRecords_ * 2, MostAheadRecords);
 }
@@ -240,12 +233,12 @@ void RecordFile::ForgetReadAhead() {
 void RecordFile::DropReadAhead() {
   const auto unread = static_cast<off_t>(ahead_.size() - aheadPosition_);
   ForgetReadAhead();
-  if (unread > 0 && ::lseek(fd_, -unread, SEEK_CUR) < 0) Fail("Seek", runtime::ReadFailed);
+  if (unread > 0 && CurrentDisk().Seek(fd_, -unread, SEEK_CUR) < 0) Fail("Seek", runtime::ReadFailed);
 }
 
 std::int64_t RecordFile::LengthInBytes(std::string_view operation) const {
   struct stat status {};
-  if (::fstat(fd_, &status) != 0) Fail(operation, runtime::ReadFailed);
+  if (CurrentDisk().Status(fd_, status) != 0) Fail(operation, runtime::ReadFailed);
   return static_cast<std::int64_t>(status.st_size);
 }
 
@@ -257,10 +250,6 @@ TextFile::~TextFile() { Release(); }
 
 bool TextFile::OpenRead() {
   Release();
-  if (InjectedFailure("Open", name_)) {
-    lastError_ = errno;
-    return false;
-  }
   fd_ = OpenExisting(name_, O_RDONLY);
   if (fd_ < 0) {
     lastError_ = errno;
@@ -282,7 +271,7 @@ void TextFile::CreateWith(const filereplace::Permissions& permissions, bool scra
 }
 
 bool TextFile::ReadLine(std::string& line) {
-  BeginOperation("ReadLine", mode_ == Mode::Reading, runtime::ReadFailed);
+  RequireUsable("ReadLine", mode_ == Mode::Reading);
   line.clear();
   bool gotAnything = false;
   while (readPosition_ < buffer_.size() || FillBuffer()) {
@@ -305,7 +294,7 @@ bool TextFile::ReadLine(std::string& line) {
 }
 
 void TextFile::WriteLine(std::string_view text) {
-  BeginOperation("WriteLine", mode_ == Mode::Writing, runtime::WriteFailed);
+  RequireUsable("WriteLine", mode_ == Mode::Writing);
   buffer_.insert(buffer_.end(), text.begin(), text.end());
   buffer_.push_back('\r');
   buffer_.push_back('\n');
@@ -313,14 +302,14 @@ void TextFile::WriteLine(std::string_view text) {
 }
 
 void TextFile::Commit() {
-  BeginOperation("Commit", mode_ == Mode::Writing, runtime::WriteFailed);
+  RequireUsable("Commit", mode_ == Mode::Writing);
   WriteBuffer("Commit");
-  if (::fsync(fd_) != 0) Fail("Commit", runtime::WriteFailed);
+  if (CurrentDisk().Commit(fd_) != 0) Fail("Commit", runtime::WriteFailed);
 }
 
 void TextFile::Close() {
   const int diskErrorNumber = mode_ == Mode::Writing ? runtime::WriteFailed : runtime::ReadFailed;
-  BeginOperation("Close", IsOpen(), diskErrorNumber);
+  RequireUsable("Close", IsOpen());
   if (mode_ == Mode::Writing) WriteBuffer("Close");
   const bool closed = fdio::CloseDescriptor(fd_);
   fd_ = -1;
@@ -330,9 +319,8 @@ void TextFile::Close() {
   if (!closed) Fail("Close", diskErrorNumber);
 }
 
-void TextFile::BeginOperation(std::string_view operation, bool usable, int diskErrorNumber) const {
+void TextFile::RequireUsable(std::string_view operation, bool usable) const {
   if (!usable) FailNotOpen(operation, name_);
-  if (InjectedFailure(operation, name_)) Fail(operation, diskErrorNumber);
 }
 
 void TextFile::Fail(std::string_view operation, int diskErrorNumber) const {
@@ -357,7 +345,7 @@ void TextFile::WriteBuffer(std::string_view operation) {
 void TextFile::Release() {
   if (IsOpen()) {
     if (mode_ == Mode::Writing) fdio::WriteAll(fd_, {buffer_.data(), buffer_.size()});
-    ::close(fd_);
+    CurrentDisk().Close(fd_);
   }
   fd_ = -1;
   mode_ = Mode::Closed;
@@ -368,18 +356,16 @@ void TextFile::Release() {
 // ---- Directory entries ----
 
 bool Exists(std::string_view name) {
-  if (InjectedFailure("Exists", name)) Fail("Exists", name, runtime::ReadFailed);
   const std::string path(name);
   struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) return !S_ISDIR(status.st_mode);
+  if (CurrentDisk().StatusOf(path.c_str(), status) == 0) return !S_ISDIR(status.st_mode);
   if (errno == ENOENT || errno == ENOTDIR) return false;
   Fail("Exists", name, runtime::ReadFailed);
 }
 
 void Erase(std::string_view name) {
-  if (InjectedFailure("Erase", name)) Fail("Erase", name, runtime::WriteFailed);
   const std::string path(name);
-  if (::unlink(path.c_str()) != 0) Fail("Erase", name, runtime::WriteFailed);
+  if (CurrentDisk().Erase(path.c_str()) != 0) Fail("Erase", name, runtime::WriteFailed);
   filereplace::ForgetUnfinished(name);
 }
 
@@ -395,7 +381,7 @@ bool Rename(std::string_view from, std::string_view to) {
 
 void EraseIfPresent(std::string_view name) {
   const std::string path(name);
-  ::unlink(path.c_str());
+  CurrentDisk().Erase(path.c_str());
   filereplace::ForgetUnfinished(name);
 }
 

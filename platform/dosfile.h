@@ -82,7 +82,7 @@ class RecordFile {
  private:
   bool OpenWith(int flags);
   void CreateWith(const filereplace::Permissions& permissions, bool scratch);
-  void BeginOperation(std::string_view operation, int diskErrorNumber) const;
+  void RequireOpen(std::string_view operation) const;
   [[noreturn]] void Fail(std::string_view operation, int diskErrorNumber) const;
   std::int64_t LengthInBytes(std::string_view operation) const;
   bool HasReadAhead() const { return aheadPosition_ < ahead_.size(); }
@@ -132,7 +132,7 @@ class TextFile {
   enum class Mode { Closed, Reading, Writing };
 
   void CreateWith(const filereplace::Permissions& permissions, bool scratch);
-  void BeginOperation(std::string_view operation, bool usable, int diskErrorNumber) const;
+  void RequireUsable(std::string_view operation, bool usable) const;
   [[noreturn]] void Fail(std::string_view operation, int diskErrorNumber) const;
   bool FillBuffer();
   void WriteBuffer(std::string_view operation);

@@ -1,5 +1,5 @@
-// Whole reads and writes on a file descriptor: the one place that retries what a signal
-// interrupted and turns a write that takes no byte into a full disk.
+// Whole reads and writes on a file descriptor, through the disk: the one place that retries
+// what a signal interrupted and turns a write that takes no byte into a full disk.
 #pragma once
 
 #include <sys/types.h>
@@ -8,8 +8,6 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/fileseam.h"
-
 namespace fdio {
 
 // A signal (a terminal resize, say) can interrupt a read or write before it moves a byte, on
@@ -17,15 +15,14 @@ namespace fdio {
 template <typename SystemCall>
 ssize_t RetryingInterrupted(SystemCall call) {
   for (;;) {
-    const ssize_t moved = fileseam::InterruptInjected() ? -1 : call();
+    const ssize_t moved = call();
     if (moved >= 0 || errno != EINTR) return moved;
   }
 }
 
 // False when the operating system failed, with errno set; a disk that takes no byte is full.
 // Safe inside a signal handler (the terminal's restore writes with it): it makes only write
-// calls, and the interrupt check it asks is none outside the tests, which install it before
-// any signal can come and leave it in place.
+// calls, on a disk reached without allocating or locking.
 bool WriteAll(int fd, std::string_view bytes);
 // The number of bytes read until count or the end of the file, or -1 when the operating
 // system failed.

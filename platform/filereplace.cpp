@@ -11,11 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/disk.h"
 #include "platform/fdio.h"
-#include "platform/fileseam.h"
 
 namespace filereplace {
 namespace {
+
+using platform::CurrentDisk;
 
 constexpr mode_t PrivateMode = 0600;
 constexpr mode_t GroupSharedMode = 0660;
@@ -45,11 +47,11 @@ bool ApplyPermissions(int fd, const Permissions& permissions) {
 }
 
 int OpenExclusive(const std::string& name, const Permissions& permissions, int flags) {
-  const int fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions.mode);
+  const int fd = CurrentDisk().Create(name.c_str(), flags | O_EXCL | O_NOFOLLOW | O_CLOEXEC, permissions.mode);
   if (fd < 0 || ApplyPermissions(fd, permissions)) return fd;
   const int error = errno;
-  ::close(fd);
-  ::unlink(name.c_str());
+  CurrentDisk().Close(fd);
+  CurrentDisk().Erase(name.c_str());
   errno = error;
   return -1;
 }
@@ -71,16 +73,7 @@ int CreateUnique(const std::string& target, const Permissions& permissions, std:
 }
 
 // A rename is durable only once the folder that holds both names is.
-bool SyncFolderOf(const std::string& path) {
-  if (fileseam::FailureInjected("SyncFolder", path)) return false;
-  const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  const int error = errno;
-  ::close(fd);
-  errno = error;
-  return synced;
-}
+bool SyncFolderOf(const std::string& path) { return CurrentDisk().SyncFolder(FolderOf(path).c_str()) == 0; }
 
 }  // namespace
 
@@ -98,14 +91,12 @@ Permissions PermissionsOf(std::string_view name) {
 }
 
 int CreateNew(std::string_view name, const Permissions& permissions, int flags) {
-  if (fileseam::FailureInjected("Create", name)) return -1;
   const std::string path(name);
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+  if (CurrentDisk().Erase(path.c_str()) != 0 && errno != ENOENT) return -1;
   return OpenExclusive(path, permissions, flags);
 }
 
 int CreateExclusive(std::string_view name, const Permissions& permissions, int flags) {
-  if (fileseam::FailureInjected("Create", name)) return -1;
   return OpenExclusive(std::string(name), permissions, flags);
 }
 
@@ -114,15 +105,14 @@ void NoteUnfinished(std::string_view name) { unfinished.emplace_back(name); }
 void ForgetUnfinished(std::string_view name) { std::erase(unfinished, std::string(name)); }
 
 void RemoveUnfinished() {
-  for (const std::string& name : unfinished) ::unlink(name.c_str());
+  for (const std::string& name : unfinished) CurrentDisk().Erase(name.c_str());
   unfinished.clear();
 }
 
 Outcome PutInPlace(std::string_view scratch, std::string_view target) {
-  if (fileseam::FailureInjected("Rename", scratch)) return Outcome::Failed;
   const std::string from(scratch);
   const std::string to(target);
-  if (std::rename(from.c_str(), to.c_str()) != 0) return Outcome::Failed;
+  if (CurrentDisk().Rename(from.c_str(), to.c_str()) != 0) return Outcome::Failed;
   ForgetUnfinished(scratch);
   return SyncFolderOf(to) ? Outcome::Replaced : Outcome::NotDurable;
 }
@@ -136,20 +126,14 @@ Replacement::~Replacement() { Abandon(); }
 
 bool Replacement::Open() {
   const Permissions permissions = PermissionsOf(target_);
-  if (!scratch_.empty()) {
-    fd_ = CreateNew(scratch_, permissions, O_WRONLY);
-  } else if (!fileseam::FailureInjected("Create", target_)) {
-    fd_ = CreateUnique(target_, permissions, scratch_);
-  }
+  fd_ = scratch_.empty() ? CreateUnique(target_, permissions, scratch_) : CreateNew(scratch_, permissions, O_WRONLY);
   return fd_ >= 0;
 }
 
-bool Replacement::Write(std::string_view bytes) {
-  return !fileseam::FailureInjected("Write", scratch_) && fdio::WriteAll(fd_, bytes);
-}
+bool Replacement::Write(std::string_view bytes) { return fdio::WriteAll(fd_, bytes); }
 
 Outcome Replacement::Finish() {
-  const bool synced = !fileseam::FailureInjected("Commit", scratch_) && ::fsync(fd_) == 0;
+  const bool synced = CurrentDisk().Commit(fd_) == 0;
   const int error = errno;
   const bool closed = fdio::CloseDescriptor(std::exchange(fd_, -1));
   if (!synced || !closed) {
@@ -166,8 +150,8 @@ Outcome Replacement::Finish() {
 // Removes what a failed replacement wrote; errno is kept for the caller's report.
 void Replacement::Abandon() {
   const int error = errno;
-  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-  if (!scratch_.empty()) ::unlink(scratch_.c_str());
+  if (fd_ >= 0) CurrentDisk().Close(std::exchange(fd_, -1));
+  if (!scratch_.empty()) CurrentDisk().Erase(scratch_.c_str());
   scratch_.clear();
   errno = error;
 }

@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/disk.h"
 #include "platform/dosfile.h"
-#include "platform/fileseam.h"
 
 namespace fileview {
 namespace {
@@ -91,21 +91,18 @@ FileView::~FileView() { Release(); }
 
 bool FileView::Open() {
   Release();
-  if (fileseam::FailureInjected("Open", name_)) {
-    lastError_ = errno;
-    return false;
-  }
+  platform::Disk& disk = platform::CurrentDisk();
   const int fd = dosfile::OpenExisting(name_, O_RDONLY);
   struct stat status {};
-  if (fd < 0 || ::fstat(fd, &status) != 0) {
+  if (fd < 0 || disk.Status(fd, status) != 0) {
     lastError_ = errno;
-    if (fd >= 0) ::close(fd);
+    if (fd >= 0) disk.Close(fd);
     return false;
   }
   const auto size = static_cast<std::size_t>(status.st_size);
   void* mapped = size == 0 ? nullptr : ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
   const int mapError = errno;
-  ::close(fd);  // the mapping keeps the file
+  disk.Close(fd);  // the mapping keeps the file
   if (mapped == MAP_FAILED) {
     lastError_ = mapError;
     return false;

@@ -353,52 +353,59 @@ TEST_F(DosFileTest, TheDirectoryLockEndsWithItsProcess) {
 // ---- Failure injection ----
 
 // Every file operation of one pass of a re-sort, each made to fail in turn: the program
-// ends with the run-time error of that operation.
+// ends with the run-time error of the step that made it.
 TEST_F(DosFileTest, EachOperationCanBeMadeToFailInTurn) {
   WriteFile("OLD.DAT", "AAAABBBB");
   const auto action = [] {
     dosfile::RecordFile source("OLD.DAT", 4);
-    if (!source.Open()) runtime::EndProgram(9);  // 1
+    if (!source.Open()) runtime::EndProgram(9);  // 1 open, 2 its type
     dosfile::RecordFile target("NEW.DAT", 4);
-    target.Create();                          // 2
-    const std::int64_t count = source.Size();  // 3
+    target.Create();                          // 3 the erase of a leftover, 4 the create
+    const std::int64_t count = source.Size();  // 5
     char record[4];
     for (std::int64_t k = count - 1; k >= 0; --k) {
-      source.Seek(k);        // 4, 8
-      source.Read(record);   // 5, 9
-      target.Write(record);  // 6, 10
-      (void)source.Eof();    // 7, 11
+      source.Seek(k);        // 6, 13
+      source.Read(record);   // 7, 14
+      target.Write(record);  // 8-10, 15-17: the position, the length, the write
+      (void)source.Eof();    // 11-12, 18-19: the position, the length
     }
-    target.Commit();  // 12
-    target.Close();   // 13
-    source.Close();   // 14
+    target.Commit();  // 20
+    target.Close();   // 21
+    source.Close();   // 22
     dosfile::TextFile index("NEW.IDX");
-    index.Create();         // 15
-    index.WriteLine("!1");  // 16
-    index.Commit();         // 17
-    index.Close();          // 18
-    if (!index.OpenRead()) runtime::EndProgram(9);  // 19
+    index.Create();  // 23, 24
+    const std::string bufferFull(64 * 1024, '!');
+    index.WriteLine(bufferFull);  // 25: a full buffer is written at once
+    index.Commit();               // 26
+    index.Close();                // 27
+    if (!index.OpenRead()) runtime::EndProgram(9);  // 28, 29
     std::string line;
-    (void)index.ReadLine(line);  // 20
-    index.Close();               // 21
-    if (dosfile::Exists("OLD.DAT")) dosfile::Erase("OLD.DAT");  // 22, 23
-    // 24 the rename, 25 the folder's sync, which the caller reports
+    (void)index.ReadLine(line);  // 30, 31: the line is longer than one read
+    index.Close();               // 32
+    if (dosfile::Exists("OLD.DAT")) dosfile::Erase("OLD.DAT");  // 33, 34
+    // 35 the rename, 36 the folder's sync, which the caller reports
     if (!dosfile::Rename("NEW.DAT", "OLD.DAT")) runtime::RunTimeError(runtime::WriteFailed, "Sync", "OLD.DAT");
   };
   const std::vector<std::string> expected = {
-      "",  // the tested open: the action sees it fail
-      "Runtime error 101 at Create NEW.DAT",   "Runtime error 100 at Size OLD.DAT",
-      "Runtime error 100 at Seek OLD.DAT",     "Runtime error 100 at Read OLD.DAT",
-      "Runtime error 101 at Write NEW.DAT",    "Runtime error 100 at Eof OLD.DAT",
-      "Runtime error 100 at Seek OLD.DAT",     "Runtime error 100 at Read OLD.DAT",
-      "Runtime error 101 at Write NEW.DAT",    "Runtime error 100 at Eof OLD.DAT",
-      "Runtime error 101 at Commit NEW.DAT",   "Runtime error 101 at Close NEW.DAT",
-      "Runtime error 101 at Close OLD.DAT",    "Runtime error 101 at Create NEW.IDX",
-      "Runtime error 101 at WriteLine NEW.IDX", "Runtime error 101 at Commit NEW.IDX",
-      "Runtime error 101 at Close NEW.IDX",    "",  // the tested open again
-      "Runtime error 100 at ReadLine NEW.IDX", "Runtime error 100 at Close NEW.IDX",
-      "Runtime error 100 at Exists OLD.DAT",   "Runtime error 101 at Erase OLD.DAT",
-      "Runtime error 101 at Rename NEW.DAT",   "Runtime error 101 at Sync OLD.DAT",
+      "", "",  // the tested open: the action sees it fail
+      "Runtime error 101 at Create NEW.DAT",    "Runtime error 101 at Create NEW.DAT",
+      "Runtime error 100 at Size OLD.DAT",      "Runtime error 100 at Seek OLD.DAT",
+      "Runtime error 100 at Read OLD.DAT",      "Runtime error 101 at Write NEW.DAT",
+      "Runtime error 100 at Write NEW.DAT",  // the length: a failed read
+      "Runtime error 101 at Write NEW.DAT",     "Runtime error 100 at Eof OLD.DAT",
+      "Runtime error 100 at Eof OLD.DAT",       "Runtime error 100 at Seek OLD.DAT",
+      "Runtime error 100 at Read OLD.DAT",      "Runtime error 101 at Write NEW.DAT",
+      "Runtime error 100 at Write NEW.DAT",     "Runtime error 101 at Write NEW.DAT",
+      "Runtime error 100 at Eof OLD.DAT",       "Runtime error 100 at Eof OLD.DAT",
+      "Runtime error 101 at Commit NEW.DAT",    "Runtime error 101 at Close NEW.DAT",
+      "Runtime error 101 at Close OLD.DAT",     "Runtime error 101 at Create NEW.IDX",
+      "Runtime error 101 at Create NEW.IDX",    "Runtime error 101 at WriteLine NEW.IDX",
+      "Runtime error 101 at Commit NEW.IDX",    "Runtime error 101 at Close NEW.IDX",
+      "", "",  // the tested open again
+      "Runtime error 100 at ReadLine NEW.IDX",  "Runtime error 100 at ReadLine NEW.IDX",
+      "Runtime error 100 at Close NEW.IDX",     "Runtime error 100 at Exists OLD.DAT",
+      "Runtime error 101 at Erase OLD.DAT",     "Runtime error 101 at Rename NEW.DAT",
+      "Runtime error 101 at Sync OLD.DAT",
   };
   for (std::size_t n = 1; n <= expected.size(); ++n) {
     WriteFile("OLD.DAT", "AAAABBBB");
@@ -420,6 +427,7 @@ TEST_F(DosFileTest, EachOperationCanBeMadeToFailInTurn) {
   filefaults::FailOperation(static_cast<int>(expected.size()) + 1);
   WriteFile("OLD.DAT", "AAAABBBB");
   EXPECT_EQ(ReportOf(action), "");
+  EXPECT_FALSE(filefaults::FailureFired()) << "a step of the action is missing from the list";
   EXPECT_EQ(ReadFile("OLD.DAT"), "BBBBAAAA");
 }
 

@@ -116,9 +116,9 @@ TEST_F(FileReplaceTest, AMadeUpScratchNameLiesBesideTheTarget) {
 // Each step can fail: before the rename the target stays as it was and the scratch file
 // goes; a failed sync of the folder after the rename is told apart, as the change is made.
 TEST_F(FileReplaceTest, EachStepsFailureIsReportedForWhatItIs) {
-  // Create, write, sync, rename, and the folder's sync.
-  const Outcome expected[] = {Outcome::Failed, Outcome::Failed, Outcome::Failed, Outcome::Failed,
-                              Outcome::NotDurable};
+  // The erase of a leftover, create, write, sync, close, rename, and the folder's sync.
+  const Outcome expected[] = {Outcome::Failed, Outcome::Failed, Outcome::Failed,    Outcome::Failed,
+                              Outcome::Failed, Outcome::Failed, Outcome::NotDurable};
   int n = 1;
   for (const Outcome outcome : expected) {
     WriteFile("TARGET", "old");

@@ -358,7 +358,7 @@ TEST_F(PhoneFileTest, AnExistingFileThatCannotBeOpenedIsNeverReplaced) {
        [&] {
          WriteFile("VELDOR{}.DAT", records);
          WriteFile("VELDOR{}.IDX", lines);
-         filefaults::FailOperation(3);
+         filefaults::FailOperation(4);
        },
        100, "Runtime error 100 at Open VELDOR{}.IDX"},
       // A FIFO would hang the open while the program holds the lock.

@@ -75,8 +75,10 @@ class RecportTest : public support::RecportFixture {
     return records::DataFileRecords();
   }
 
+  // No scratch file is left, but one whose removal the disk failed: nothing depends on it.
   void ExpectNoScratchFiles() {
     for (std::string_view name : {recport::book::CopyName, phonefile::TempFileName, indexfile::IndexScratchName}) {
+      if (failedOperation == "Erase " + std::string(name)) continue;
       EXPECT_FALSE(dosfile::Exists(name)) << name;
     }
   }

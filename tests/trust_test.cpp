@@ -236,9 +236,14 @@ TEST_F(TrustTest, AFailedRewriteLeavesNoPartialCopy) {
     ::testing::internal::GetCapturedStdout();
     const bool fired = filefaults::FailureFired();
     filefaults::FailOperation(0);
-    if (code == 0) break;
+    if (!fired) {  // past the last operation: the clean run
+      EXPECT_EQ(code, 0);
+      break;
+    }
+    // A run may get through a failure: a failed close of a file it only read, or the
+    // scratch copy not found for the rename (" Can't Find ", and the re-sort goes on).
+    if (code == 0) continue;
     ++failures;
-    EXPECT_TRUE(fired) << "operation " << n;
     EXPECT_FALSE(std::filesystem::exists("TEMP.$$$")) << "operation " << n;
     EXPECT_FALSE(std::filesystem::exists("IDXTEMP.$$$")) << "operation " << n;
   }
@@ -321,8 +326,12 @@ TEST_F(TrustTest, AnExportReplacesItsFileWhole) {
   for (int n = 1;; ++n) {
     filefaults::FailOperation(n);
     const int code = Recport({"export", "--vcard", "old.vcf"});
+    const bool fired = filefaults::FailureFired();
     filefaults::FailOperation(0);
-    if (code == 0) break;
+    if (!fired) {  // past the last operation: the clean run
+      EXPECT_EQ(code, 0);
+      break;
+    }
     // Whole, old or new: only the folder's sync, after the rename, leaves the new one.
     const std::string now = ReadFile("old.vcf");
     EXPECT_TRUE(now == "the previous export" || now.rfind("BEGIN:VCARD", 0) == 0) << "operation " << n;

@@ -1,7 +1,6 @@
 #include "veldorin/colourfile.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +11,7 @@
 
 #include "common/booklock.h"
 #include "platform/dosfile.h"
+#include "platform/disk.h"
 #include "platform/fdio.h"
 #include "platform/filereplace.h"
 #include "platform/pccolours.h"
@@ -69,7 +69,7 @@ Contents ReadWhole(const std::string& name) {
     if (got <= 0) break;
     contents.bytes.append(buffer, static_cast<std::size_t>(got));
   }
-  ::close(fd);
+  platform::CurrentDisk().Close(fd);
   return contents;
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/disk.h"
 #include "platform/endrequest.h"
 #include "platform/fdio.h"
 #include "platform/printer/lpstatus.h"
@@ -58,7 +59,7 @@ class FdPrinter final : public platform::Printer {
     if (fd_ < 0) return false;
     while (!bytes.empty()) {
       if (endrequest::Pending() != 0) return false;
-      const ssize_t written = fdio::RetryingInterrupted([&] { return ::write(fd_, bytes.data(), bytes.size()); });
+      const ssize_t written = fdio::RetryingInterrupted([&] { return platform::CurrentDisk().Write(fd_, bytes.data(), bytes.size()); });
       if (written > 0) {
         bytes.remove_prefix(static_cast<std::size_t>(written));
       } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {

@@ -8,7 +8,6 @@
 #include <sstream>
 
 #include "common/launch.h"
-#include "platform/fileseam.h"
 #include "platform/runtime.h"
 #include "platform/video.h"
 #include "tests/support/filefaults.h"
@@ -84,6 +83,7 @@ bool ScreenTest::FailEachFileOperation(const std::function<int()>& run, const st
     }
     ::testing::internal::GetCapturedStdout();
     const bool fired = filefaults::FailureFired();
+    failedOperation = filefaults::FailedOperation();
     filefaults::FailOperation(0);
     const bool through = checkRun(exitCode);
     // The first run past the last operation met no fault: it is the clean run, which must
@@ -103,25 +103,24 @@ struct WorkWatch {
 };
 WorkWatch watch{};
 
-bool NoteWorkBegan(std::string_view /*operation*/, std::string_view /*file*/) {
+void NoteWorkBegan() {
   if (watch.shown < 0 && video::CharAt(watch.x, watch.y) == static_cast<std::uint8_t>(watch.ch)) {
     watch.shown = static_cast<int>(watch.display->ShownScreens().size());
   }
-  return false;  // no operation fails
 }
 
 }  // namespace
 
 int ScreenTest::ShownWhenWorkBegan(int x, int y, char ch, const std::function<void()>& run) {
   watch = {display, x, y, ch, -1};
-  fileseam::SetFailureCheck(NoteWorkBegan);
+  filefaults::WatchOperations(NoteWorkBegan);
   try {
     run();
   } catch (...) {
-    fileseam::SetFailureCheck(nullptr);
+    filefaults::WatchOperations(nullptr);
     throw;
   }
-  fileseam::SetFailureCheck(nullptr);
+  filefaults::WatchOperations(nullptr);
   return watch.shown;
 }
 

@@ -42,12 +42,15 @@ class ScreenTest : public ::testing::Test {
   // Runs a program once for each file operation it makes, with that operation failing:
   // before each run `prepare` writes the files and keys, after it `checkRun` looks at the
   // files and says whether the run got through (the exit code is -1 when the run wanted
-  // more keys than it was given). The loop ends with the first run that makes fewer
-  // operations than the one made to fail: that run met no fault, and true comes back only
-  // when it got through and every run before it met its fault. A writer that bypasses the
-  // file module's seam fails this. What a run prints is swallowed.
+  // more keys than it was given; failedOperation names the operation that failed). The loop
+  // ends with the first run that makes fewer operations than the one made to fail: that run
+  // met no fault, and true comes back only when it got through and every run before it met
+  // its fault. A writer that bypasses the disk fails this. What a run prints is swallowed.
   bool FailEachFileOperation(const std::function<int()>& run, const std::function<void()>& prepare,
                              const std::function<bool(int exitCode)>& checkRun);
+  // The operation FailEachFileOperation made fail in the run being checked, as
+  // filefaults::FailedOperation names it.
+  std::string failedOperation;
 
   // Runs the action and returns how many pictures the screen had shown when the first file
   // operation ran after cell (x, y) came to hold ch, or -1 when none did: whether a window
