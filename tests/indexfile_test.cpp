@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -416,6 +417,29 @@ TEST_F(IndexFileTest, ACheckedIndexIsTrustedUntilEitherFileChanges) {
   EXPECT_EQ(indexfile::FindRecord("aaron"), 1);
   EXPECT_EQ(indexfile::FindRecord("adams"), indexfile::NoMatch);
   EXPECT_EQ(records::IndexLines(), records::IndexFor({"Aaron", "Brown", "Clark", "Davis"}));
+}
+
+// Another program's re-sort while the user stops typing: the index is checked in the pause,
+// so the lookup after Enter reads no index and finds the record in the new book.
+TEST_F(IndexFileTest, ABookReplacedWhileThePromptWaitsIsCheckedInTheUsersPause) {
+  records::WritePhoneBook(Four);
+  Settle(phonefile::DataFileName);
+  Settle(phonefile::IndexFileName);
+  display->AddKeys(Text("cl"));
+  display->AddPause([] {
+    records::WritePhoneBook({"Aaron", "Adams", "Brown", "Clark", "Davis"});
+    Settle(phonefile::DataFileName);
+    Settle(phonefile::IndexFileName);
+  });
+  display->AddPause(filefaults::RecordOperations);
+  display->AddKeys(Text("ark"));
+  display->AddKeys({Enter});
+  phonefile::DataFile data;
+  const phonefile::RecordNumber found = recordprompt::AskForRecord(recordprompt::SearchPrompt(), data);
+  const std::vector<std::string> operations = filefaults::StopRecording();
+  const auto onIndex = [](const std::string& operation) { return operation.ends_with(phonefile::IndexFileName); };
+  EXPECT_EQ(std::count_if(operations.begin(), operations.end(), onIndex), 0) << "the lookup checked the index";
+  EXPECT_EQ(found, 4);
 }
 
 // A lookup stopped at any file operation of its check or rebuild ends with the run time's
