@@ -41,6 +41,7 @@ struct CheckedBook {
   std::optional<Identity> indexSeen;
   bool searchable = false;  // in the re-sort's order with no line end in a name
   bool kept = false;        // the index was in step and the verdict holds while the identities do
+  bool settling = false;    // in step, but written too lately for the verdict to be kept
 };
 
 CheckedBook& Book() {
@@ -113,6 +114,7 @@ bool Settled(const std::optional<Identity>& file, std::int64_t checkBegan) {
 void Check(CheckedBook& book) {
   const std::int64_t began = fileidentity::NowNs();
   book.kept = false;
+  book.settling = false;
   book.data = book.dataSeen = fileidentity::Of(phonefile::DataFileName);
   book.index = book.indexSeen = fileidentity::Of(phonefile::IndexFileName);
   if (!book.names.Open()) throw Missing{};
@@ -125,7 +127,16 @@ void Check(CheckedBook& book) {
   const bool unchanged = fileidentity::Of(phonefile::DataFileName) == book.data &&
                          fileidentity::Of(phonefile::IndexFileName) == book.index;
   if (!unchanged) book.data.reset();
-  book.kept = inStep && unchanged && Settled(book.data, began) && Settled(book.index, began);
+  const bool settled = Settled(book.data, began) && Settled(book.index, began);
+  book.kept = inStep && unchanged && settled;
+  book.settling = inStep && unchanged && !settled;
+}
+
+// A book another program has just written is checked ahead again once its files settled,
+// so that the verdict is kept for the key that follows.
+bool SettledSinceCheck(const CheckedBook& book) {
+  const std::int64_t now = fileidentity::NowNs();
+  return book.settling && Settled(book.data, now) && Settled(book.index, now);
 }
 
 bool StillHolds(const CheckedBook& book) {
@@ -200,7 +211,7 @@ void CheckAhead() {
   CheckedBook& book = Book();
   if (StillHolds(book)) return;
   if (fileidentity::Of(phonefile::DataFileName) == book.dataSeen &&
-      fileidentity::Of(phonefile::IndexFileName) == book.indexSeen) {
+      fileidentity::Of(phonefile::IndexFileName) == book.indexSeen && !SettledSinceCheck(book)) {
     return;
   }
   try {
@@ -215,6 +226,7 @@ void CheckAhead() {
 void Forget() {
   CheckedBook& book = Book();
   book.kept = false;
+  book.settling = false;
   book.dataSeen.reset();
   book.indexSeen.reset();
 }

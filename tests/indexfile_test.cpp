@@ -10,10 +10,12 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "common/booklock.h"
 #include "common/colours.h"
+#include "common/namelookup.h"
 #include "platform/console.h"
 #include "platform/textscreen.h"
 #include "tests/support/filefaults.h"
@@ -440,6 +442,23 @@ TEST_F(IndexFileTest, ABookReplacedWhileThePromptWaitsIsCheckedInTheUsersPause) 
   const auto onIndex = [](const std::string& operation) { return operation.ends_with(phonefile::IndexFileName); };
   EXPECT_EQ(std::count_if(operations.begin(), operations.end(), onIndex), 0) << "the lookup checked the index";
   EXPECT_EQ(found, 4);
+}
+
+// A check ahead that came just after another program wrote the book cannot keep its verdict:
+// once the files have settled, the next check ahead checks them again and keeps it, so the
+// lookup reads no index. While nothing changes, checks ahead read nothing.
+TEST_F(IndexFileTest, ABookCheckedAheadRightAfterItsWriteIsCheckedAgainOnceItSettled) {
+  records::WritePhoneBook(Four);
+  namelookup::CheckAhead();
+  // The file system's clock passes the step in which the files were written.
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  filefaults::RecordOperations();
+  namelookup::CheckAhead();
+  EXPECT_FALSE(filefaults::StopRecording().empty()) << "checked once more";
+  filefaults::RecordOperations();
+  namelookup::CheckAhead();
+  EXPECT_EQ(indexfile::FindRecord("clark"), 3);
+  EXPECT_EQ(filefaults::StopRecording(), std::vector<std::string>{});
 }
 
 // A lookup stopped at any file operation of its check or rebuild ends with the run time's
