@@ -36,6 +36,11 @@ Answer Find(std::string_view text);
 // check: those are checked once more when they have settled, so their verdict can be kept.
 void CheckAhead();
 
+// For the user's pauses in a key wait: lets go of a book another program replaced once a
+// lookup has answered in the new one, then checks ahead. Letting go of the last hold on a
+// large replaced file frees it, which takes long: the key must not wait for it.
+void WhileIdle();
+
 // The next lookup checks the index again, whatever the files' identities say.
 void Forget();
 

@@ -73,7 +73,7 @@ void DrawInputPanel(const Prompt& prompt, phonefile::RecordNumber count) {
 // Another program may replace the book while the user types or thinks: it is checked again
 // in the pauses, so the lookup after Enter finds the verdict ready.
 std::string ReadLookupText(const Prompt& prompt) {
-  const idlework::During checkingAhead(namelookup::CheckAhead);
+  const idlework::During checkingAhead(namelookup::WhileIdle);
   return fieldedit::EditFieldOrQuit(50, 8, 20, Red, White, prompt.accepted);
 }
 

@@ -207,7 +207,7 @@ int ReadListKey(BrowseList& list) {
   if (list.readAhead) return *std::exchange(list.readAhead, std::nullopt);
   if (!keyboard::KeyWaiting()) recordprompt::CheckIndexAhead();
   // Another program may replace the book while the list waits: it is checked again then.
-  const idlework::During checkingAhead(namelookup::CheckAhead);
+  const idlework::During checkingAhead(namelookup::WhileIdle);
   return scrutil::ReadKeyFolded();
 }
 

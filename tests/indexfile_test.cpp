@@ -461,6 +461,35 @@ TEST_F(IndexFileTest, ABookCheckedAheadRightAfterItsWriteIsCheckedAgainOnceItSet
   EXPECT_EQ(filefaults::StopRecording(), std::vector<std::string>{});
 }
 
+// Whether the process still maps a data file that another program replaced.
+bool MapsAReplacedBook() {
+  std::ifstream maps("/proc/self/maps");
+  const std::string replaced = std::string(phonefile::DataFileName) + " (deleted)";
+  for (std::string line; std::getline(maps, line);) {
+    if (line.ends_with(replaced)) return true;
+  }
+  return false;
+}
+
+// A book another program replaced is let go at the first quiet moment after a lookup in the
+// new book, and not held for good.
+TEST_F(IndexFileTest, AReplacedBookIsLetGoAtTheQuietMomentAfterTheLookup) {
+  records::WritePhoneBook(Four);
+  EXPECT_EQ(indexfile::FindRecord("clark"), 3);
+  const std::vector<std::string> names = {"Aaron", "Adams", "Brown", "Clark", "Davis"};
+  std::vector<phonefile::PhoneRecord> book;
+  for (const std::string& name : names) book.push_back(records::Make(name));
+  support::WriteFile("NEW.DAT", records::Bytes(book));
+  std::filesystem::rename("NEW.DAT", std::string(phonefile::DataFileName));
+  WriteIndex(records::IndexFor(names));
+  Settle(phonefile::DataFileName);
+  Settle(phonefile::IndexFileName);
+  namelookup::WhileIdle();
+  EXPECT_EQ(indexfile::FindRecord("clark"), 4);
+  namelookup::WhileIdle();
+  EXPECT_FALSE(MapsAReplacedBook());
+}
+
 // A lookup stopped at any file operation of its check or rebuild ends with the run time's
 // report or finds the right record; it never leaves a half-written index or scratch file.
 TEST_F(IndexFileTest, ALookupStoppedAtAnyFileOperationNeverFollowsTheOldIndex) {
