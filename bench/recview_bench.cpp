@@ -281,16 +281,21 @@ std::vector<Answer> BrowseKeys(ScriptedTerminal& screen) {
 // The search screen: a name typed and Enter, once for each name; then a record number.
 std::vector<Answer> SearchKeys(ScriptedTerminal& screen, const std::vector<std::string>& names, int records) {
   std::vector<Answer> answers;
-  const auto search = [&](const std::string& text, const std::string& what) {
+  // Enter comes after `beforeEnter` and a pause of pauseMs.
+  const auto search = [&](const std::string& text, const std::string& what,
+                          std::function<void()> beforeEnter = nullptr, int pauseMs = 0) {
     std::vector<ScriptKey> keys;
     for (char ch : text) keys.push_back({keys.empty() ? "start to the search screen" : "", ch});
-    keys.push_back({"", keycode::Enter});
+    keys.push_back({"", keycode::Enter, false, std::move(beforeEnter), pauseMs});
     keys.push_back({what, keycode::Esc});
     const std::vector<Answer> run = Run(screen, "%G", keys);
     answers.insert(answers.end(), run.begin(), run.end());
   };
   for (const std::string& name : names) search(name, "search by name, to the list");
   for (int i = 1; i <= Samples; ++i) search(std::to_string(records / (Samples + 1) * i), "search by number, to the list");
+  search(names.front(), "search " + std::to_string(UserPauseMs) + " ms after an import replaced the book",
+         ReplaceBook, UserPauseMs);
+  search(names.front(), "search at once after an import replaced the book", ReplaceBookRightBeforeTheKey);
   return answers;
 }
 
