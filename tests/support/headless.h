@@ -1,6 +1,6 @@
 // The outside world for tests: a text screen without a terminal, whose keys and the user's
-// pauses between them come from a script and whose bells are counted, and a clock whose date is fixed and whose pauses do
-// not wait but keep the screen as it stood.
+// pauses between them come from a script and whose bells are counted, and a clock whose
+// date is fixed and whose pauses do not wait but keep the screen as it stood.
 #pragma once
 
 #include <deque>

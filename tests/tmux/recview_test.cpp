@@ -217,7 +217,8 @@ TEST(RecviewInTmux, AWaitingListFollowsResizesSuspensionsAndANewBook) {
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
   session.SendText("n");
-  EXPECT_TRUE(session.WaitUntil([&] { return session.Row(2).find("41 /   2 ") != std::string::npos; })) << session.Row(2);
+  const auto atSecondOf41 = [&] { return session.Row(2).find("41 /   2 ") != std::string::npos; };
+  EXPECT_TRUE(session.WaitUntil(atSecondOf41)) << session.Row(2);
   EXPECT_EQ(FirstNameOnRow(session, ListTop), "New") << "the name added heads the list";
   session.SendKeys({"Escape"});
   EXPECT_TRUE(session.WaitForText("prompt$"));
