@@ -38,6 +38,8 @@ using Stopwatch = std::chrono::steady_clock;
 
 constexpr int Samples = 7;
 constexpr int PastedLetters = 300;
+// A user's pause before a key, long enough to look at the screen.
+constexpr int UserPauseMs = 300;
 
 // What each kind of key may cost, by book size.
 double TargetMs(int records) { return records <= 100000 ? 5.0 : 20.0; }
@@ -128,6 +130,9 @@ struct ScriptKey {
   int key;
   bool pasted = false;  // comes with the keys before it, as from a paste
   std::function<void()> before = nullptr;  // another program's work before the key is handed over
+  // The user pauses this long before typing the key: the program waits for it at the
+  // terminal, doing what it does while the user is idle.
+  int pauseMs = 0;
 };
 
 // The terminal device with scripted keys: each key is timed until the program has shown
@@ -165,6 +170,7 @@ class ScriptedTerminal final : public platform::TextScreen {
     const ScriptKey& next = script_[next_++];
     if (!next.what.empty()) answers_.push_back({next.what, ms, bytes, frameMs});
     if (next.before) next.before();
+    if (next.pauseMs > 0) return TypedAfterPause(next);
     if (!(next.pasted && inPaste_)) handedOver_ = Stopwatch::now();
     inPaste_ = next.pasted;
     return next.key;
@@ -175,6 +181,21 @@ class ScriptedTerminal final : public platform::TextScreen {
   void Retake() override { device_->Retake(); }
 
  private:
+  // The key typed at the terminal after the pause, and read there by the device's own wait.
+  int TypedAfterPause(const ScriptKey& key) {
+    inPaste_ = false;
+    Stopwatch::time_point typed;
+    std::thread user([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(key.pauseMs));
+      typed = Stopwatch::now();
+      terminal_.Type(std::string(1, static_cast<char>(key.key)));
+    });
+    const int read = device_->ReadKey();
+    user.join();
+    handedOver_ = typed;
+    return read;
+  }
+
   double SinceHandOver() const {
     return std::chrono::duration<double, std::milli>(Stopwatch::now() - handedOver_).count();
   }
@@ -214,20 +235,25 @@ Answer Median(std::vector<Answer> samples) {
 
 void Print(const Answer& answer, std::size_t samples, double target) {
   const std::string what = samples > 1 ? answer.what + " (median of " + std::to_string(samples) + ")" : answer.what;
-  std::printf("  %-52s %8.2f ms %7zu bytes", what.c_str(), answer.ms, answer.bytes);
+  std::printf("  %-56s %8.2f ms %7zu bytes", what.c_str(), answer.ms, answer.bytes);
   if (target > 0) std::printf("   %s", answer.ms <= target ? "met" : "MISSED");
   if (answer.frameMs < answer.ms - 0.5) std::printf("   (picture out at %.2f ms, then the index checked)", answer.frameMs);
   std::printf("\n");
 }
 
 // As an import leaves the book: a new data file and index renamed over the old ones, the
-// same records here. The user's next key comes a moment later.
+// same records here.
 void ReplaceBook() {
   for (const std::string_view name : {phonefile::DataFileName, phonefile::IndexFileName}) {
     const std::string path(name);
     fs::copy_file(path, "NEW.TMP", fs::copy_options::overwrite_existing);
     fs::rename("NEW.TMP", path);
   }
+}
+
+// The key comes a moment later, but the program sees no idle moment before it.
+void ReplaceBookRightBeforeTheKey() {
+  ReplaceBook();
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
 }
 
@@ -242,8 +268,10 @@ std::vector<Answer> BrowseKeys(ScriptedTerminal& screen) {
                               {"one-line scroll up", 'c'}};
   const std::string letters = "wmstbkdpglrh";
   for (std::size_t i = 0; i < Samples; ++i) keys.push_back({"letter jump", letters[i % letters.size()]});
-  keys.push_back({"letter jump", 'n', false, ReplaceBook});
-  keys.push_back({"letter jump after an import replaced the book (the index checked)", 'f'});
+  keys.push_back({"letter jump", 'n', false, ReplaceBook, UserPauseMs});
+  keys.push_back({"letter jump " + std::to_string(UserPauseMs) + " ms after an import replaced the book", 'f'});
+  keys.push_back({"letter jump", 'g', false, ReplaceBookRightBeforeTheKey});
+  keys.push_back({"letter jump at once after an import replaced the book", 'j'});
   keys.push_back({"letter jump", 'a'});
   for (int i = 1; i < PastedLetters; ++i) keys.push_back({"", "qwertyuiopasdfghjklzxcvbnm"[i % 26], true});
   keys.push_back({std::to_string(PastedLetters) + " letters pasted, until the list settles", keycode::Esc});
@@ -253,16 +281,21 @@ std::vector<Answer> BrowseKeys(ScriptedTerminal& screen) {
 // The search screen: a name typed and Enter, once for each name; then a record number.
 std::vector<Answer> SearchKeys(ScriptedTerminal& screen, const std::vector<std::string>& names, int records) {
   std::vector<Answer> answers;
-  const auto search = [&](const std::string& text, const std::string& what) {
+  // Enter comes after `beforeEnter` and a pause of pauseMs.
+  const auto search = [&](const std::string& text, const std::string& what,
+                          std::function<void()> beforeEnter = nullptr, int pauseMs = 0) {
     std::vector<ScriptKey> keys;
     for (char ch : text) keys.push_back({keys.empty() ? "start to the search screen" : "", ch});
-    keys.push_back({"", keycode::Enter});
+    keys.push_back({"", keycode::Enter, false, std::move(beforeEnter), pauseMs});
     keys.push_back({what, keycode::Esc});
     const std::vector<Answer> run = Run(screen, "%G", keys);
     answers.insert(answers.end(), run.begin(), run.end());
   };
   for (const std::string& name : names) search(name, "search by name, to the list");
   for (int i = 1; i <= Samples; ++i) search(std::to_string(records / (Samples + 1) * i), "search by number, to the list");
+  search(names.front(), "search " + std::to_string(UserPauseMs) + " ms after an import replaced the book",
+         ReplaceBook, UserPauseMs);
+  search(names.front(), "search at once after an import replaced the book", ReplaceBookRightBeforeTheKey);
   return answers;
 }
 

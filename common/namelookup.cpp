@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "common/booklock.h"
 #include "common/indexfile.h"
@@ -33,7 +35,13 @@ constexpr std::int64_t CoarseStepNs = 2'000'000'000;
 constexpr std::int64_t NsPerSecond = 1'000'000'000;
 
 struct CheckedBook {
-  phonefile::LastNames names;  // mapped: the search reads the names where they lie
+  // Mapped: the search reads the names where they lie.
+  std::unique_ptr<phonefile::LastNames> names = std::make_unique<phonefile::LastNames>();
+  // The names of the book the last check replaced, let go at a quiet moment after a lookup
+  // in the new one: the last hold on a large file another program replaced frees it, which
+  // takes long, and a caller lets go of its own hold as it opens the new book to look up.
+  std::unique_ptr<phonefile::LastNames> replaced;
+  bool answered = false;  // a lookup has answered since the check
   std::optional<Identity> data;
   std::optional<Identity> index;
   // As the last check found them before it began: a check ahead does not repeat itself.
@@ -41,6 +49,7 @@ struct CheckedBook {
   std::optional<Identity> indexSeen;
   bool searchable = false;  // in the re-sort's order with no line end in a name
   bool kept = false;        // the index was in step and the verdict holds while the identities do
+  bool settling = false;    // in step, but written too lately for the verdict to be kept
 };
 
 CheckedBook& Book() {
@@ -113,19 +122,31 @@ bool Settled(const std::optional<Identity>& file, std::int64_t checkBegan) {
 void Check(CheckedBook& book) {
   const std::int64_t began = fileidentity::NowNs();
   book.kept = false;
+  book.settling = false;
   book.data = book.dataSeen = fileidentity::Of(phonefile::DataFileName);
   book.index = book.indexSeen = fileidentity::Of(phonefile::IndexFileName);
-  if (!book.names.Open()) throw Missing{};
-  bool inStep = IndexInStep(book.names);
-  book.searchable = Searchable(book.names);
-  if (!inStep && RebuildIndexIfFree(book.names)) {
+  book.answered = false;
+  book.replaced = std::exchange(book.names, std::make_unique<phonefile::LastNames>());
+  if (!book.names->Open()) throw Missing{};
+  bool inStep = IndexInStep(*book.names);
+  book.searchable = Searchable(*book.names);
+  if (!inStep && RebuildIndexIfFree(*book.names)) {
     inStep = true;
     book.index = fileidentity::Of(phonefile::IndexFileName);
   }
   const bool unchanged = fileidentity::Of(phonefile::DataFileName) == book.data &&
                          fileidentity::Of(phonefile::IndexFileName) == book.index;
   if (!unchanged) book.data.reset();
-  book.kept = inStep && unchanged && Settled(book.data, began) && Settled(book.index, began);
+  const bool settled = Settled(book.data, began) && Settled(book.index, began);
+  book.kept = inStep && unchanged && settled;
+  book.settling = inStep && unchanged && !settled;
+}
+
+// A book another program has just written is checked ahead again once its files settled,
+// so that the verdict is kept for the key that follows.
+bool SettledSinceCheck(const CheckedBook& book) {
+  const std::int64_t now = fileidentity::NowNs();
+  return book.settling && Settled(book.data, now) && Settled(book.index, now);
 }
 
 bool StillHolds(const CheckedBook& book) {
@@ -191,16 +212,18 @@ Answer Find(std::string_view text) {
     book.kept = false;
     return {indexfile::NoMatch, std::nullopt, true};
   }
+  book.answered = true;
+  const phonefile::LastNames& names = *book.names;
   const std::string key = storedtext::CapitaliseWords(text).substr(0, MaxKeyLength);
-  if (const RecordNumber k = AsRecordNumber(key, book.names.Count()); k != 0) return {k, book.data, false};
-  return {book.searchable ? FirstInOrder(book.names, key) : FirstShown(book.names, key), book.data, false};
+  if (const RecordNumber k = AsRecordNumber(key, names.Count()); k != 0) return {k, book.data, false};
+  return {book.searchable ? FirstInOrder(names, key) : FirstShown(names, key), book.data, false};
 }
 
 void CheckAhead() {
   CheckedBook& book = Book();
   if (StillHolds(book)) return;
   if (fileidentity::Of(phonefile::DataFileName) == book.dataSeen &&
-      fileidentity::Of(phonefile::IndexFileName) == book.indexSeen) {
+      fileidentity::Of(phonefile::IndexFileName) == book.indexSeen && !SettledSinceCheck(book)) {
     return;
   }
   try {
@@ -212,9 +235,16 @@ void CheckAhead() {
   }
 }
 
+void WhileIdle() {
+  CheckedBook& book = Book();
+  if (book.answered) book.replaced.reset();
+  CheckAhead();
+}
+
 void Forget() {
   CheckedBook& book = Book();
   book.kept = false;
+  book.settling = false;
   book.dataSeen.reset();
   book.indexSeen.reset();
 }

@@ -32,8 +32,14 @@ Answer Find(std::string_view text);
 // Checks the index now, while the program waits for the user, so that the lookup that
 // follows finds the verdict kept and answers at once. Nothing is shown and nothing ends the
 // program here: a missing or unreadable file is left for the lookup to report. Files that
-// were checked as they stand are not checked again.
+// were checked as they stand are not checked again, but for files written just before the
+// check: those are checked once more when they have settled, so their verdict can be kept.
 void CheckAhead();
+
+// For the user's pauses in a key wait: lets go of a book another program replaced once a
+// lookup has answered in the new one, then checks ahead. Letting go of the last hold on a
+// large replaced file frees it, which takes long: the key must not wait for it.
+void WhileIdle();
 
 // The next lookup checks the index again, whatever the files' identities say.
 void Forget();

@@ -11,6 +11,7 @@
 #include "common/scrutil.h"
 #include "common/windows.h"
 #include "platform/console.h"
+#include "platform/idlework.h"
 #include "platform/pccolours.h"
 #include "platform/textscreen.h"
 
@@ -62,7 +63,10 @@ void DrawInputPanel(const Prompt& prompt, phonefile::RecordNumber count) {
   scrutil::ShowText(38, 11, Black, Cyan, shade);
 }
 
+// Another program may replace the book while the user types or thinks: it is checked again
+// in the pauses, so the lookup after Enter finds the verdict ready.
 std::string ReadLookupText(const Prompt& prompt) {
+  const idlework::During checkingAhead(namelookup::WhileIdle);
   return fieldedit::EditFieldOrQuit(50, 8, 20, Red, White, prompt.accepted);
 }
 

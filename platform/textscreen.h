@@ -14,7 +14,8 @@ class TextScreen {
   // Brings the picture on the user's side up to date with video memory.
   virtual void Show() = 0;
   // Waits for the next key (keycode: a character code, or keycode::Extended(scan)); shows
-  // the picture first.
+  // the picture first. While the keyboard is quiet it runs the idle work the program gave
+  // (idlework), at each quiet moment.
   virtual int ReadKey() = 0;
   // Whether a key has come that ReadKey would give at once (typed ahead, or pasted), so
   // that work a later key makes useless can be left undone. A screen that cannot tell says

@@ -9,11 +9,13 @@
 #include "common/colours.h"
 #include "common/dialogs.h"
 #include "common/indexfile.h"
+#include "common/namelookup.h"
 #include "common/recordprompt.h"
 #include "common/screen.h"
 #include "common/scrutil.h"
 #include "common/windows.h"
 #include "platform/console.h"
+#include "platform/idlework.h"
 #include "platform/keyboard.h"
 #include "platform/pccolours.h"
 #include "recview/browse.h"
@@ -204,6 +206,8 @@ void FillListArea() {
 int ReadListKey(BrowseList& list) {
   if (list.readAhead) return *std::exchange(list.readAhead, std::nullopt);
   if (!keyboard::KeyWaiting()) recordprompt::CheckIndexAhead();
+  // Another program may replace the book while the list waits: it is checked again then.
+  const idlework::During checkingAhead(namelookup::WhileIdle);
   return scrutil::ReadKeyFolded();
 }
 

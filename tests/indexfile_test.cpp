@@ -4,15 +4,18 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "common/booklock.h"
 #include "common/colours.h"
+#include "common/namelookup.h"
 #include "platform/console.h"
 #include "platform/textscreen.h"
 #include "tests/support/filefaults.h"
@@ -416,6 +419,75 @@ TEST_F(IndexFileTest, ACheckedIndexIsTrustedUntilEitherFileChanges) {
   EXPECT_EQ(indexfile::FindRecord("aaron"), 1);
   EXPECT_EQ(indexfile::FindRecord("adams"), indexfile::NoMatch);
   EXPECT_EQ(records::IndexLines(), records::IndexFor({"Aaron", "Brown", "Clark", "Davis"}));
+}
+
+// Another program's re-sort while the user stops typing: the index is checked in the pause,
+// so the lookup after Enter reads no index and finds the record in the new book.
+TEST_F(IndexFileTest, ABookReplacedWhileThePromptWaitsIsCheckedInTheUsersPause) {
+  records::WritePhoneBook(Four);
+  Settle(phonefile::DataFileName);
+  Settle(phonefile::IndexFileName);
+  display->AddKeys(Text("cl"));
+  display->AddPause([] {
+    records::WritePhoneBook({"Aaron", "Adams", "Brown", "Clark", "Davis"});
+    Settle(phonefile::DataFileName);
+    Settle(phonefile::IndexFileName);
+  });
+  display->AddPause(filefaults::RecordOperations);
+  display->AddKeys(Text("ark"));
+  display->AddKeys({Enter});
+  phonefile::DataFile data;
+  const phonefile::RecordNumber found = recordprompt::AskForRecord(recordprompt::SearchPrompt(), data);
+  const std::vector<std::string> operations = filefaults::StopRecording();
+  const auto onIndex = [](const std::string& operation) { return operation.ends_with(phonefile::IndexFileName); };
+  EXPECT_EQ(std::count_if(operations.begin(), operations.end(), onIndex), 0) << "the lookup checked the index";
+  EXPECT_EQ(found, 4);
+}
+
+// A check ahead that came just after another program wrote the book cannot keep its verdict:
+// once the files have settled, the next check ahead checks them again and keeps it, so the
+// lookup reads no index. While nothing changes, checks ahead read nothing.
+TEST_F(IndexFileTest, ABookCheckedAheadRightAfterItsWriteIsCheckedAgainOnceItSettled) {
+  records::WritePhoneBook(Four);
+  namelookup::CheckAhead();
+  // The file system's clock passes the step in which the files were written.
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  filefaults::RecordOperations();
+  namelookup::CheckAhead();
+  EXPECT_FALSE(filefaults::StopRecording().empty()) << "checked once more";
+  filefaults::RecordOperations();
+  namelookup::CheckAhead();
+  EXPECT_EQ(indexfile::FindRecord("clark"), 3);
+  EXPECT_EQ(filefaults::StopRecording(), std::vector<std::string>{});
+}
+
+// Whether the process still maps a data file that another program replaced.
+bool MapsAReplacedBook() {
+  std::ifstream maps("/proc/self/maps");
+  const std::string replaced = std::string(phonefile::DataFileName) + " (deleted)";
+  for (std::string line; std::getline(maps, line);) {
+    if (line.ends_with(replaced)) return true;
+  }
+  return false;
+}
+
+// A book another program replaced is let go at the first quiet moment after a lookup in the
+// new book, and not held for good.
+TEST_F(IndexFileTest, AReplacedBookIsLetGoAtTheQuietMomentAfterTheLookup) {
+  records::WritePhoneBook(Four);
+  EXPECT_EQ(indexfile::FindRecord("clark"), 3);
+  const std::vector<std::string> names = {"Aaron", "Adams", "Brown", "Clark", "Davis"};
+  std::vector<phonefile::PhoneRecord> book;
+  for (const std::string& name : names) book.push_back(records::Make(name));
+  support::WriteFile("NEW.DAT", records::Bytes(book));
+  std::filesystem::rename("NEW.DAT", std::string(phonefile::DataFileName));
+  WriteIndex(records::IndexFor(names));
+  Settle(phonefile::DataFileName);
+  Settle(phonefile::IndexFileName);
+  namelookup::WhileIdle();
+  EXPECT_EQ(indexfile::FindRecord("clark"), 4);
+  namelookup::WhileIdle();
+  EXPECT_FALSE(MapsAReplacedBook());
 }
 
 // A lookup stopped at any file operation of its check or rebuild ends with the run time's

@@ -2,6 +2,8 @@
 // phone book of 100,000 records.
 #include "recview/browse.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -9,6 +11,7 @@
 
 #include "common/scrutil.h"
 #include "platform/textscreen.h"
+#include "tests/support/filefaults.h"
 #include "tests/recview_fixture.h"
 
 namespace {
@@ -392,6 +395,46 @@ TEST_F(ListTest, ALetterJumpAfterAnotherProgramReplacedTheBookFollowsTheNewBook)
     EXPECT_EQ(RowText(9 + current, 20, 20), "E");
     EXPECT_EQ(RowText(recview::ListTop, 4, 6), "New") << "the names added head the page";
   }
+}
+
+// Written long enough ago that a later write must change their times, as a book the import
+// finished a while before.
+void SettleBook() {
+  for (const std::string_view name : {phonefile::DataFileName, phonefile::IndexFileName}) {
+    const std::string path(name);
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
+  }
+}
+
+bool TouchesIndex(const std::vector<std::string>& operations) {
+  return std::any_of(operations.begin(), operations.end(), [](const std::string& operation) {
+    return operation.ends_with(phonefile::IndexFileName);
+  });
+}
+
+// An import replaces the book while the list waits for a key: the index is checked in the
+// user's pause, so the letter jump after it reads no index and lands in the new book.
+TEST_F(ListTest, TheIndexIsCheckedWhileTheListWaitsSoTheNextLetterJumpReadsNoIndex) {
+  constexpr int Records = 45;
+  WriteBook(Records);
+  SettleBook();
+  std::vector<phonefile::PhoneRecord> book{records::Make("Aa", "New")};
+  for (int k = 1; k <= Records; ++k) book.push_back(RecordOf(k, Records));
+  const int firstE = FirstWithLetter('E', Records);
+  Restart();
+  Keys({'e'});
+  display->AddPause([&] {
+    ReplaceBook(book);
+    SettleBook();
+  });
+  display->AddPause(filefaults::RecordOperations);
+  Keys({'e'});
+  EXPECT_THROW(Recview("%B"), headless::OutOfKeys);
+  const std::vector<std::string> operations = filefaults::StopRecording();
+  EXPECT_FALSE(TouchesIndex(operations)) << "the jump checked the index itself";
+  EXPECT_FALSE(operations.empty()) << "the jump read the rows it shows";
+  EXPECT_EQ(RowText(2, 49, 52), scrutil::PadText(std::to_string(firstE + 1), 4, ' '));
+  EXPECT_EQ(RecordOnRow(HighlightedRows().at(0)), firstE) << "the record of the first E name, in the new book";
 }
 
 // Every file operation that fails ends the program with exit code 0 or the run time's report.

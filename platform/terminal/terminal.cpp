@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/fdio.h"
+#include "platform/idlework.h"
 #include "platform/keycodes.h"
 #include "platform/runtime.h"
 #include "platform/terminfo/capabilities.h"
@@ -31,6 +32,9 @@ namespace terminal {
 namespace {
 
 constexpr std::size_t ReadSize = 256;
+
+// What a wait for input ended with.
+enum class Arrival { Bytes, Quiet, Signal };
 
 std::string JoinedStrings(std::initializer_list<const char*> names) {
   std::string bytes;
@@ -120,9 +124,10 @@ class Terminal final : public platform::TextScreen {
   bool TooSmall() const { return rows_ < video::Rows || columns_ < video::Columns; }
   frame::Cursor VideoCursor() const;
   void Send(const std::string& bytes) const;
-  int ReadKeyHoldingResizes();
+  int ReadKeyHoldingSignals();
   bool WaitForInput();
-  bool ReadInput(int timeoutMilliseconds);
+  Arrival Await(int timeoutMilliseconds);
+  bool ReadInput(int timeoutMilliseconds) { return Await(timeoutMilliseconds) == Arrival::Bytes; }
   void LeaveOrDropKeys();
   std::string GrowRequest();
   std::string WayOut() const;
@@ -247,23 +252,25 @@ void Terminal::Send(const std::string& bytes) const {
   sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-// A resize is held back from the picture's drawing to the wait for a key, and let in only
-// during the wait, so it always interrupts the wait: one that came between the two would
-// otherwise be lost, and the picture stay at the old size until the next key.
+// A resize or a suspension is held back from the picture's drawing and the idle work to the
+// wait for a key, and let in only during the wait, so it always interrupts the wait: one that
+// came outside it would otherwise be lost, and the picture stay at the old size, or the
+// shell's screen stand after fg, until the next key.
 int Terminal::ReadKey() {
-  sigset_t resize;
+  sigset_t held;
   sigset_t before;
-  sigemptyset(&resize);
-  sigaddset(&resize, SIGWINCH);
-  sigprocmask(SIG_BLOCK, &resize, &before);
+  sigemptyset(&held);
+  sigaddset(&held, SIGWINCH);
+  sigaddset(&held, SIGTSTP);
+  sigprocmask(SIG_BLOCK, &held, &before);
   waitMask_ = &before;
-  const int key = ReadKeyHoldingResizes();
+  const int key = ReadKeyHoldingSignals();
   waitMask_ = nullptr;
   sigprocmask(SIG_SETMASK, &before, nullptr);
   return key;
 }
 
-int Terminal::ReadKeyHoldingResizes() {
+int Terminal::ReadKeyHoldingSignals() {
   for (;;) {
     Show();
     if (const auto key = decoder_->NextKey()) {
@@ -299,32 +306,39 @@ bool Terminal::KeyWaiting() {
 }
 
 // Reads what the terminal sends until it makes up whole keys; false when a signal (a resize,
-// a continued suspension) came first, so the picture is shown again.
+// a continued suspension) came first, so the picture is shown again. Each quiet moment gives
+// the idle work its turn, outside the key wait: an end request that comes meanwhile waits
+// until the work is done.
 bool Terminal::WaitForInput() {
-  terminal_restore::BeginKeyWait();
-  // A key begun in what KeyWaiting took in (a lone Esc, say) is finished here, not held
-  // until the next byte comes.
-  bool read = decoder_->Waiting() || ReadInput(-1);
-  while (read && decoder_->Waiting()) {
-    if (!ReadInput(escDelay_)) decoder_->Flush();
+  for (;;) {
+    terminal_restore::BeginKeyWait();
+    // A key begun in what KeyWaiting took in (a lone Esc, say) is finished here, not held
+    // until the next byte comes.
+    const Arrival arrival =
+        decoder_->Waiting() ? Arrival::Bytes : Await(idlework::Given() ? idlework::QuietMilliseconds : -1);
+    while (arrival == Arrival::Bytes && decoder_->Waiting()) {
+      if (!ReadInput(escDelay_)) decoder_->Flush();
+    }
+    terminal_restore::EndKeyWait();
+    if (arrival != Arrival::Quiet) return arrival == Arrival::Bytes;
+    idlework::Run();
   }
-  terminal_restore::EndKeyWait();
-  return read;
 }
 
 // Feeds what arrives within the timeout (-1: however long it takes) to the decoder.
-bool Terminal::ReadInput(int timeoutMilliseconds) {
+Arrival Terminal::Await(int timeoutMilliseconds) {
   pollfd input{inputFd_, POLLIN, 0};
   const timespec timeout{timeoutMilliseconds / 1000, static_cast<long>(timeoutMilliseconds % 1000) * 1000000};
   const int ready = ppoll(&input, 1, timeoutMilliseconds < 0 ? nullptr : &timeout, waitMask_);
-  if (ready == 0 || (ready < 0 && errno == EINTR)) return false;
+  if (ready == 0) return Arrival::Quiet;
+  if (ready < 0 && errno == EINTR) return Arrival::Signal;
   char bytes[ReadSize];
   const ssize_t count = ready > 0 ? ::read(inputFd_, bytes, sizeof bytes) : -1;
-  if (count < 0 && errno == EINTR) return false;
+  if (count < 0 && errno == EINTR) return Arrival::Signal;
   // The terminal has gone away.
   if (count <= 0) runtime::EndProgram(1);
   decoder_->Feed(std::string_view(bytes, static_cast<std::size_t>(count)));
-  return true;
+  return Arrival::Bytes;
 }
 
 // Before the program shows a screen the terminal is not ours to ring.

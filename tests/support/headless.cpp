@@ -1,15 +1,33 @@
 #include "tests/support/headless.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+
+#include "platform/idlework.h"
 
 namespace headless {
 
-void Screen::AddKeys(const std::vector<int>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+void Screen::AddKeys(const std::vector<int>& keys) {
+  for (const int key : keys) script_.push_back({key, false, nullptr});
+}
+
+void Screen::AddPause(std::function<void()> meanwhile) { script_.push_back({0, true, std::move(meanwhile)}); }
+
+int Screen::KeysLeft() const {
+  return static_cast<int>(std::count_if(script_.begin(), script_.end(), [](const Step& step) { return !step.pause; }));
+}
 
 int Screen::ReadKey() {
-  if (keys_.empty()) throw OutOfKeys{};
-  const int key = keys_.front();
-  keys_.pop_front();
+  while (!script_.empty() && script_.front().pause) {
+    const std::function<void()> meanwhile = std::move(script_.front().meanwhile);
+    script_.pop_front();
+    if (meanwhile) meanwhile();
+    idlework::Run();
+  }
+  if (script_.empty()) throw OutOfKeys{};
+  const int key = script_.front().key;
+  script_.pop_front();
   return key;
 }
 

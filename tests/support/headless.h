@@ -1,9 +1,10 @@
-// The outside world for tests: a text screen without a terminal, whose keys come from a
-// script and whose bells are counted, and a clock whose date is fixed and whose pauses do
-// not wait but keep the screen as it stood.
+// The outside world for tests: a text screen without a terminal, whose keys and the user's
+// pauses between them come from a script and whose bells are counted, and a clock whose
+// date is fixed and whose pauses do not wait but keep the screen as it stood.
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/clock.h"
@@ -19,7 +20,10 @@ struct OutOfKeys {};
 class Screen final : public platform::TextScreen {
  public:
   void AddKeys(const std::vector<int>& keys);
-  int KeysLeft() const { return static_cast<int>(keys_.size()); }
+  // The user pauses before the next key: `meanwhile` runs (another program's work, say),
+  // then the idle work the program gave its key wait.
+  void AddPause(std::function<void()> meanwhile = nullptr);
+  int KeysLeft() const;
   int Bells() const { return bells_; }
   int Releases() const { return releases_; }
   // The picture at each Show, so a test can tell what reached the user before a long wait.
@@ -27,14 +31,19 @@ class Screen final : public platform::TextScreen {
 
   void Show() override { shown_.push_back(video::Bytes()); }
   int ReadKey() override;
-  // Every scripted key has come already, as if typed ahead.
-  bool KeyWaiting() override { return !keys_.empty(); }
+  // Every scripted key up to the next pause has come already, as if typed ahead.
+  bool KeyWaiting() override { return !script_.empty() && !script_.front().pause; }
   void Bell() override { ++bells_; }
   void Release() override { ++releases_; }
   void Retake() override {}
 
  private:
-  std::deque<int> keys_;
+  struct Step {
+    int key = 0;
+    bool pause = false;
+    std::function<void()> meanwhile;
+  };
+  std::deque<Step> script_;
   int bells_ = 0;
   int releases_ = 0;
   std::vector<video::Memory> shown_;

@@ -1,11 +1,14 @@
 // recview in a real terminal: a paged list scrolled by one line and by a page; a name with
-// a letter beyond A-Z typed at the search screen.
+// a letter beyond A-Z typed at the search screen; a list that waits through a resize, a
+// suspension and another program's new book.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -21,24 +24,46 @@ constexpr int FirstNameColumn = 4;
 
 using phonebookfiles::StoredField;
 
-// Record k: first name R<k>, last names in order.
-std::string Record(int k) {
-  const std::string number = std::to_string(k);
-  std::string record = StoredField("R" + number, 10) + StoredField("Name" + std::to_string(1000 + k), 20);
+std::string Record(const std::string& firstName, const std::string& lastName, const std::string& telephone) {
+  std::string record = StoredField(firstName, 10) + StoredField(lastName, 20);
   for (std::size_t width : {30, 20, 2, 5}) record += StoredField("", width);
-  record += StoredField("555-" + number, 16);
+  record += StoredField(telephone, 16);
   for (std::size_t width : {4, 30, 78, 78}) record += StoredField("", width);
   return record;
 }
 
+// Record k: first name R<k>, last names in order.
+std::string Record(int k) {
+  const std::string number = std::to_string(k);
+  return Record("R" + number, "Name" + std::to_string(1000 + k), "555-" + number);
+}
+
+// The records, with `before` ahead of them.
+void WriteBookFiles(const std::filesystem::path& data, const std::filesystem::path& index,
+                    const std::vector<std::string>& before = {}) {
+  std::ofstream dataFile(data, std::ios::binary);
+  std::ofstream indexFile(index, std::ios::binary);
+  int k = 0;
+  for (const std::string& lastName : before) {
+    dataFile << Record("New", lastName, "");
+    indexFile << "!" << ++k << "   !" << lastName << "\r\n";
+  }
+  for (int n = 1; n <= Records; ++n) {
+    dataFile << Record(n);
+    indexFile << "!" << ++k << "   !Name" << 1000 + n << "\r\n";
+  }
+}
+
 void WritePhoneBook(const std::filesystem::path& directory) {
   phonebookfiles::WriteColourFile(directory, {{16, 1}, {17, 15}});  // white on a blue list
-  std::ofstream data(directory / "VELDOR{}.DAT", std::ios::binary);
-  std::ofstream index(directory / "VELDOR{}.IDX", std::ios::binary);
-  for (int k = 1; k <= Records; ++k) {
-    data << Record(k);
-    index << "!" << k << "   !Name" << 1000 + k << "\r\n";
-  }
+  WriteBookFiles(directory / "VELDOR{}.DAT", directory / "VELDOR{}.IDX");
+}
+
+// As an import leaves it: a new data file and index, each renamed over the old one.
+void ReplacePhoneBook(const std::filesystem::path& directory, const std::vector<std::string>& before) {
+  WriteBookFiles(directory / "NEW.DAT", directory / "NEW.IDX", before);
+  std::filesystem::rename(directory / "NEW.DAT", directory / "VELDOR{}.DAT");
+  std::filesystem::rename(directory / "NEW.IDX", directory / "VELDOR{}.IDX");
 }
 
 std::string FirstNameOnRow(const tmux::TmuxSession& session, int y) {
@@ -160,6 +185,43 @@ TEST(RecviewInTmux, ANameWithALetterOfTheCodePageIsFoundAsTyped) {
   session.SendKeys({"Escape"});
   ASSERT_TRUE(session.WaitForExit());
   EXPECT_EQ(session.ExitCode(), 0);
+}
+
+// The list checks the book while it waits: a resize and a suspension still reach the picture
+// at once, and a letter jump after another program replaced the book lands in the new book.
+TEST(RecviewInTmux, AWaitingListFollowsResizesSuspensionsAndANewBook) {
+  phonebookfiles::ScratchDirectory directory("recview-wait-");
+  WritePhoneBook(directory.Path());
+  tmux::SessionOptions options;
+  options.directory = directory.Path();
+  options.environment["PS1"] = "prompt$ ";
+  tmux::TmuxSession session("bash --norc --noprofile -i", options);
+  ASSERT_TRUE(session.WaitForText("prompt$"));
+  session.SendText(std::string(BIN_DIR) + "/recview %B");
+  session.SendKeys({"Enter"});
+  ASSERT_TRUE(session.WaitForText("R15"));
+  // Long enough for the list to check the book in several quiet moments.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+  session.Resize(70, 20);
+  ASSERT_TRUE(session.WaitForText("Please enlarge"));
+  session.Resize(80, 25);
+  EXPECT_TRUE(session.WaitUntil([&] { return FirstNames(session) == Expected(1, 15); }));
+
+  session.SendBytes("\x1a");
+  ASSERT_TRUE(session.WaitForText("Stopped"));
+  ReplacePhoneBook(directory.Path(), {"Adams"});
+  session.SendText("fg");
+  session.SendKeys({"Enter"});
+  EXPECT_TRUE(session.WaitUntil([&] { return FirstNames(session) == Expected(1, 15); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+  session.SendText("n");
+  const auto atSecondOf41 = [&] { return session.Row(2).find("41 /   2 ") != std::string::npos; };
+  EXPECT_TRUE(session.WaitUntil(atSecondOf41)) << session.Row(2);
+  EXPECT_EQ(FirstNameOnRow(session, ListTop), "New") << "the name added heads the list";
+  session.SendKeys({"Escape"});
+  EXPECT_TRUE(session.WaitForText("prompt$"));
 }
 
 }  // namespace
