@@ -202,7 +202,7 @@ void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Dur
 }
 
 void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
-                       const Sources& sources) {
+                       const Sources& sources, indexfile::NewIndex* index) {
   const MappedRecords records(sources);
   // The table holds every record once: another count means the files changed since their
   // keys were read, and their records would not be where the table has them.
@@ -214,6 +214,7 @@ void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Dur
     const std::size_t step = std::min(gathered.size(), table.size() - first);
     for (std::size_t i = 0; i < step; ++i) {
       gathered[i] = records.At(static_cast<std::size_t>(table[first + i].record - 1));
+      if (index != nullptr) index->Add(gathered[i]);
     }
     scratch.WriteRecords(gathered.data(), step);
   }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/indexfile.h"
 #include "common/phonefile.h"
 
 namespace sorttable {
@@ -50,10 +51,11 @@ enum class Durability { Synced, Cached };
 // told) to it in the order of the table, which holds each of them once, as ReadKeys built it.
 // Source files whose count of records is no longer the table's end the program with error
 // 100, nothing written in the place of anything. The scratch file gets the permissions of
-// the first source.
+// the first source. Given an index, each record's line goes to it as the record goes out;
+// the caller commits it.
 void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
                        std::string_view source = phonefile::DataFileName);
 void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
-                       const Sources& sources);
+                       const Sources& sources, indexfile::NewIndex* index = nullptr);
 
 }  // namespace sorttable

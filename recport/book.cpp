@@ -5,7 +5,6 @@
 
 #include "common/indexfile.h"
 #include "common/sorttable.h"
-#include "platform/runtime.h"
 
 namespace recport::book {
 namespace {
@@ -52,7 +51,7 @@ void ImportCopy::Flush() {
 
 // The added records need not survive a crash: only the sorted file replaces the data file,
 // and only once it is durable. The data file's records are read where they lie, not copied
-// first.
+// first, and the index is written from the sorted records as they go out.
 void ImportCopy::WriteSorted() {
   Flush();
   copy_.Close();
@@ -60,17 +59,15 @@ void ImportCopy::WriteSorted() {
       withBook_ ? sorttable::Sources{phonefile::DataFileName, CopyName} : sorttable::Sources{CopyName};
   sorttable::SortTable table = sorttable::ReadKeys(sorttable::LastNameKey, sources);
   sorttable::ExchangeSort(table);
-  sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced, sources);
+  indexfile::NewIndex index;
+  sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced, sources, &index);
+  index.Commit();
   dosfile::EraseIfPresent(CopyName);
 }
 
 bool ReplaceDataFile() { return dosfile::Rename(phonefile::TempFileName, phonefile::DataFileName); }
 
-void RebuildIndex() {
-  phonefile::LastNames names;
-  if (!names.Open()) runtime::RunTimeError(runtime::FileNotFound, "Open", phonefile::DataFileName);
-  indexfile::RebuildIndex(names);
-}
+void ReplaceIndex() { indexfile::PutNewIndexInPlace(); }
 
 void RemoveScratchFiles() {
   dosfile::EraseIfPresent(CopyName);
