@@ -63,7 +63,10 @@ bool RebuildIndex() {
   return true;
 }
 
-NewIndex::NewIndex() { file_.CreateScratch(filereplace::PermissionsOf(phonefile::IndexFileName)); }
+NewIndex::NewIndex() {
+  file_.CreateScratch(filereplace::PermissionsOf(phonefile::IndexFileName));
+  file_.WriteBackAsWritten();
+}
 
 void NewIndex::Add(std::string_view lastName) {
   BuildIndexLine(line_, ++count_, lastName);

@@ -209,6 +209,7 @@ void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Dur
   if (records.Count() != table.size()) FailRead("Read", records.FirstName());
   phonefile::DataFile scratch(scratchName);
   scratch.CreateScratch(filereplace::PermissionsOf(sources.front()));
+  if (durability == Durability::Synced) scratch.WriteBackAsWritten();
   std::vector<phonefile::PhoneRecord> gathered(std::min(WriteRecordsAtOnce, table.size()));
   for (std::size_t first = 0; first < table.size(); first += gathered.size()) {
     const std::size_t step = std::min(gathered.size(), table.size() - first);
