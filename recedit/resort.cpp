@@ -30,6 +30,15 @@ void ShowCompletedWindow() {
   console::WriteAt(32, 15, "  Press Any key ...");
 }
 
+// TEMP.$$$ from the data file in last-name order, and the lines of its index, from one
+// mapping of the data file.
+void WriteSorted(indexfile::NewIndex& index) {
+  const sorttable::MappedSources records(sorttable::Sources{phonefile::DataFileName});
+  sorttable::SortTable table = sorttable::ReadKeys(sorttable::LastNameKey, records);
+  sorttable::ExchangeSort(table);
+  sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced, records, &index);
+}
+
 }  // namespace
 
 bool ReplaceDataFile() {
@@ -45,13 +54,10 @@ bool ReplaceDataFile() {
 
 void ResortByLastName() {
   dialogs::ShowBusyWindow(Blue, "Sorting files");
-  sorttable::SortTable table = sorttable::ReadKeys(sorttable::LastNameKey);
-  sorttable::ExchangeSort(table);
   // Both files durable before they replace anything; the index follows the data file, so a
   // stop between the two renames leaves an index the lookup finds out of step.
   indexfile::NewIndex index;
-  sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced,
-                               sorttable::Sources{phonefile::DataFileName}, &index);
+  WriteSorted(index);
   index.Commit();
   if (ReplaceDataFile()) {
     indexfile::PutNewIndexInPlace();

@@ -57,10 +57,11 @@ void ImportCopy::WriteSorted() {
   copy_.Close();
   const sorttable::Sources sources =
       withBook_ ? sorttable::Sources{phonefile::DataFileName, CopyName} : sorttable::Sources{CopyName};
-  sorttable::SortTable table = sorttable::ReadKeys(sorttable::LastNameKey, sources);
+  const sorttable::MappedSources records(sources);
+  sorttable::SortTable table = sorttable::ReadKeys(sorttable::LastNameKey, records);
   sorttable::ExchangeSort(table);
   indexfile::NewIndex index;
-  sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced, sources, &index);
+  sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced, records, &index);
   index.Commit();
   dosfile::EraseIfPresent(CopyName);
 }

@@ -1,5 +1,6 @@
 #include "common/sorttable.h"
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <utility>
@@ -203,6 +204,37 @@ TEST_F(SortFilesTest, ADataFileThatGrewUnderTheTableEndsWithError100) {
     ADD_FAILURE() << "no run-time error";
   } catch (const runtime::RunTimeFailure& failure) {
     EXPECT_EQ(runtime::ReportText(failure), "Runtime error 100 at Read VELDOR{}.DAT");
+  }
+}
+
+// Keys and records read through one mapping are those of one file, whatever another program
+// puts at its name meanwhile; a file of another size at the name by the end of the write
+// stops it, as the records it gained or lost would be lost or come back with the copy.
+TEST_F(SortFilesTest, OneMappingGivesTheKeysAndTheRecordsOfOneFile) {
+  const auto replaceBook = [](const std::vector<std::string>& names) {
+    std::vector<phonefile::PhoneRecord> book;
+    for (const std::string& name : names) book.push_back(records::Make(name));
+    support::WriteFile("OTHER.DAT", records::Bytes(book));
+    std::filesystem::rename("OTHER.DAT", "VELDOR{}.DAT");
+  };
+  const auto sortWhileReplaced = [&](const std::vector<std::string>& replacement) {
+    records::WritePhoneBook({"C", "B", "A"});
+    const sorttable::MappedSources records(sorttable::Sources{"VELDOR{}.DAT"});
+    sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly, records);
+    sorttable::ExchangeSort(table);
+    replaceBook(replacement);
+    sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached, records);
+  };
+  sortWhileReplaced({"Z", "Y", "X"});
+  EXPECT_EQ(support::ReadFile("SORTED.DAT"), records::Bytes({records::Make("A"), records::Make("B"), records::Make("C")}));
+  for (const std::vector<std::string>& replacement : {std::vector<std::string>{"Z", "Y", "X", "W"},
+                                                      std::vector<std::string>{"Z", "Y"}}) {
+    try {
+      sortWhileReplaced(replacement);
+      ADD_FAILURE() << "no run-time error for " << replacement.size() << " records";
+    } catch (const runtime::RunTimeFailure& failure) {
+      EXPECT_EQ(runtime::ReportText(failure), "Runtime error 100 at Read VELDOR{}.DAT");
+    }
   }
 }
 
