@@ -159,10 +159,6 @@ SortKey JoinedKey(std::string_view first, std::string_view second) {
 
 SortKey LastNameKey(const phonefile::PhoneRecord& record) { return JoinedKey("0", record.LastName.View()); }
 
-SortTable ReadKeys(KeyOf keyOf, std::string_view source) { return ReadKeys(keyOf, Sources{source}); }
-
-SortTable ReadKeys(KeyOf keyOf, const Sources& sources) { return ReadKeys(keyOf, MappedSources(sources)); }
-
 SortTable ReadKeys(KeyOf keyOf, const MappedSources& records) {
   if (records.Count() > static_cast<std::size_t>(std::numeric_limits<phonefile::RecordNumber>::max())) {
     FailRead("Size", records.FirstName());
@@ -190,16 +186,6 @@ void ExchangeSort(SortTable& table) {
   table.clear();  // the keys hold everything the table did
   SortKeys(keys);
   for (const NumericKey& key : keys) table.push_back(EntryOf(key));
-}
-
-void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
-                       std::string_view source) {
-  WriteInTableOrder(table, scratchName, durability, Sources{source});
-}
-
-void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
-                       const Sources& sources) {
-  WriteInTableOrder(table, scratchName, durability, MappedSources(sources));
 }
 
 void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,

@@ -40,9 +40,10 @@ SortKey LastNameKey(const phonefile::PhoneRecord& record);
 using Sources = std::vector<std::string_view>;
 
 // The files of records mapped for reading and taken as one, after the open the program does
-// not test: the records are read where they lie in the page cache, without a copy held in
-// the program. Keys and records read through one mapping are those of the same files,
-// whatever another program puts at their names meanwhile, and the files are mapped once.
+// not test (a failure ends the program with the run time's error report): the records are
+// read where they lie in the page cache, without a copy held in the program. Keys and
+// records read through one mapping are those of the same files, whatever another program
+// puts at their names meanwhile, and the files are mapped once.
 class MappedSources {
  public:
   explicit MappedSources(const Sources& sources);
@@ -68,11 +69,9 @@ class MappedSources {
   std::size_t count_ = 0;
 };
 
-// Reads a file of records (the data file unless told) once, front to back, where it lies
-// mapped: entry k - 1 holds the key of record k. The record buffer is left alone. A file
-// that cannot be opened or read ends the program with the run time's error report.
-SortTable ReadKeys(KeyOf keyOf, std::string_view source = phonefile::DataFileName);
-SortTable ReadKeys(KeyOf keyOf, const Sources& sources);
+// Reads the keys of the mapped records once, front to back, where they lie: entry k - 1 holds
+// the key of record k. The record buffer is left alone. A file that cannot be read ends the
+// program with the run time's error report.
 SortTable ReadKeys(KeyOf keyOf, const MappedSources& records);
 
 // Sorts the table into key order: byte by byte as unsigned codes over the common length, a
@@ -82,18 +81,12 @@ void ExchangeSort(SortTable& table);
 // Whether a written file must survive a crash before the program goes on.
 enum class Durability { Synced, Cached };
 
-// Creates the scratch file and writes the records of the source file (the data file unless
-// told) to it in the order of the table, which holds each of them once, as ReadKeys built it.
-// Source files whose count of records is no longer the table's end the program with error
-// 100, nothing written in the place of anything. The scratch file gets the permissions of
-// the first source.
-void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
-                       std::string_view source = phonefile::DataFileName);
-void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
-                       const Sources& sources);
-// The same from the mapping the keys were read from, where a source whose size changed at
-// its name by the end of the write ends the program as above. Given an index, each record's line goes to it as the
-// record goes out; the caller commits it.
+// Creates the scratch file and writes the mapped records to it in the order of the table,
+// which holds each of them once, as ReadKeys built it from them. Sources whose count of
+// records is not the table's, or that were cut short or changed their size at their names by
+// the end of the write, end the program with error 100, nothing written in the place of
+// anything. The scratch file gets the permissions of the first source. Given an index, each
+// record's line goes to it as the record goes out; the caller commits it.
 void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
                        const MappedSources& records, indexfile::NewIndex* index = nullptr);
 

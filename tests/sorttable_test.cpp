@@ -156,9 +156,10 @@ TEST_F(SortFilesTest, RecordsAreWrittenInTableOrderAcrossWindows) {
     book.push_back(record);
   }
   records::WriteDataFile(book);
-  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly);
+  const sorttable::MappedSources mapped(sorttable::Sources{"VELDOR{}.DAT"});
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly, mapped);
   sorttable::ExchangeSort(table);
-  sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached);
+  sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached, mapped);
 
   std::vector<phonefile::PhoneRecord> expected = book;
   std::stable_sort(expected.begin(), expected.end(),
@@ -172,20 +173,22 @@ TEST_F(SortFilesTest, RecordsAreWrittenInTableOrderAcrossWindows) {
 TEST_F(SortFilesTest, ASortLeavesTheProgramsRecordAlone) {
   records::WritePhoneBook({"C", "B", "A"});
   phonefile::RecordBuffer() = records::Make("Edited", "Ann");
-  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly);
+  const sorttable::MappedSources mapped(sorttable::Sources{"VELDOR{}.DAT"});
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly, mapped);
   sorttable::ExchangeSort(table);
-  sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached);
+  sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached, mapped);
   EXPECT_EQ(phonefile::RecordBuffer().LastName.View(), "Edited");
   EXPECT_EQ(phonefile::RecordBuffer().FirstName.View(), "Ann");
 }
 
 TEST_F(SortFilesTest, ADataFileThatShrankUnderTheTableEndsWithError100) {
   records::WritePhoneBook({"C", "B", "A"});
-  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly);
+  const sorttable::MappedSources mapped(sorttable::Sources{"VELDOR{}.DAT"});
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly, mapped);
   sorttable::ExchangeSort(table);
   std::filesystem::resize_file("VELDOR{}.DAT", 2 * phonefile::RecordSize);
   try {
-    sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached);
+    sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached, mapped);
     ADD_FAILURE() << "no run-time error";
   } catch (const runtime::RunTimeFailure& failure) {
     EXPECT_EQ(runtime::ReportText(failure), "Runtime error 100 at Read VELDOR{}.DAT");
@@ -196,11 +199,12 @@ TEST_F(SortFilesTest, ADataFileThatShrankUnderTheTableEndsWithError100) {
 // stops instead, as for a file that shrank.
 TEST_F(SortFilesTest, ADataFileThatGrewUnderTheTableEndsWithError100) {
   records::WritePhoneBook({"C", "B", "A"});
-  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly);
+  const sorttable::MappedSources mapped(sorttable::Sources{"VELDOR{}.DAT"});
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly, mapped);
   sorttable::ExchangeSort(table);
   records::WriteDataFile({records::Make("C"), records::Make("B"), records::Make("A"), records::Make("D")});
   try {
-    sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached);
+    sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached, mapped);
     ADD_FAILURE() << "no run-time error";
   } catch (const runtime::RunTimeFailure& failure) {
     EXPECT_EQ(runtime::ReportText(failure), "Runtime error 100 at Read VELDOR{}.DAT");
@@ -246,9 +250,10 @@ TEST_F(SortFilesTest, TwoFilesAreSortedAsOne) {
   records::WriteDataFile(first);
   support::WriteFile("ADDED.DAT", records::Bytes(second));
   const sorttable::Sources sources = {"VELDOR{}.DAT", "ADDED.DAT"};
-  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly, sources);
+  const sorttable::MappedSources records(sources);
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly, records);
   sorttable::ExchangeSort(table);
-  sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached, sources);
+  sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached, records);
   EXPECT_EQ(support::ReadFile("SORTED.DAT"), records::Bytes({first[1], second[1], first[0], second[0]}));
 }
 
