@@ -1,7 +1,6 @@
 #include "recport/book.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "common/indexfile.h"
 #include "common/sorttable.h"
@@ -28,10 +27,8 @@ InDirectory::~InDirectory() {
   if (Entered() && !previous_.empty()) std::filesystem::current_path(previous_, gone);
 }
 
-PhoneRecord Records::At(std::size_t k) const {
-  PhoneRecord record;
-  std::memcpy(&record, file_.Bytes().data() + k * phonefile::RecordSize, sizeof record);
-  return record;
+const PhoneRecord& Records::At(std::size_t k) const {
+  return *reinterpret_cast<const PhoneRecord*>(file_.Bytes().data() + k * phonefile::RecordSize);
 }
 
 ImportCopy::ImportCopy(const Records* book) : withBook_(book != nullptr) {

@@ -48,8 +48,8 @@ class Records {
   std::size_t Count() const { return file_.Bytes().size() / phonefile::RecordSize; }
   // Bytes after the last whole record, which only a damaged data file has.
   std::size_t FragmentBytes() const { return file_.Bytes().size() % phonefile::RecordSize; }
-  // Record k, from 0.
-  phonefile::PhoneRecord At(std::size_t k) const;
+  // Record k, from 0, where it lies mapped: read without a copy.
+  const phonefile::PhoneRecord& At(std::size_t k) const;
   // True once another program was found to have cut the data file short while it was read.
   bool Changed() const { return file_.Shrank(); }
 
