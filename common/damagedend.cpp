@@ -58,6 +58,7 @@ std::string SaveFragment(const std::string& fragment) {
 void WriteWholeRecords(phonefile::DataFile& data) {
   phonefile::DataFile copy(phonefile::TempFileName);
   copy.CreateScratch(phonefile::BookPermissions());
+  copy.WriteBackAsWritten();
   std::vector<phonefile::PhoneRecord> chunk(ChunkRecords);
   const phonefile::RecordNumber count = data.RecordCount();
   for (phonefile::RecordNumber k = 1; k <= count; k += ChunkRecords) {

@@ -63,19 +63,30 @@ bool RebuildIndex() {
   return true;
 }
 
+NewIndex::NewIndex() {
+  file_.CreateScratch(filereplace::PermissionsOf(phonefile::IndexFileName));
+  file_.WriteBackAsWritten();
+}
+
+void NewIndex::Add(std::string_view lastName) {
+  BuildIndexLine(line_, ++count_, lastName);
+  file_.WriteLine(line_);
+}
+
+void NewIndex::Commit() {
+  file_.Commit();
+  file_.Close();
+}
+
+void PutNewIndexInPlace() { dosfile::RenameOrFail(IndexScratchName, phonefile::IndexFileName); }
+
 void RebuildIndex(const phonefile::LastNames& names) {
-  dosfile::TextFile index(IndexScratchName);
-  index.CreateScratch(filereplace::PermissionsOf(phonefile::IndexFileName));
-  std::string line;
-  for (phonefile::RecordNumber k = 1; k <= names.Count(); ++k) {
-    BuildIndexLine(line, k, names.Of(k));
-    index.WriteLine(line);
-  }
+  NewIndex index;
+  for (phonefile::RecordNumber k = 1; k <= names.Count(); ++k) index.Add(names.Of(k));
   index.Commit();
-  index.Close();
   // An index made from a data file that another program cut short meanwhile is not one.
   if (names.Changed()) runtime::RunTimeError(runtime::ReadFailed, "Read", ChangedName());
-  dosfile::RenameOrFail(IndexScratchName, phonefile::IndexFileName);
+  PutNewIndexInPlace();
 }
 
 }  // namespace indexfile

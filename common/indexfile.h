@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "common/phonefile.h"
+#include "platform/dosfile.h"
 
 namespace indexfile {
 
@@ -34,6 +35,28 @@ std::optional<phonefile::RecordNumber> FindRecordIn(phonefile::DataFile& data, s
 std::string IndexLine(phonefile::RecordNumber k, std::string_view lastName);
 // The same into `line`, whose room is used again.
 void BuildIndexLine(std::string& line, phonefile::RecordNumber k, std::string_view lastName);
+
+// A new index written under IndexScratchName line by line, from the records of a new data
+// file as they go out: the index is ready with the data file, without a second pass over it.
+class NewIndex {
+ public:
+  // Makes the scratch file new, with the permissions of the index it will replace.
+  NewIndex();
+  // The line of the next record.
+  void Add(const phonefile::PhoneRecord& record) { Add(record.LastName.View()); }
+  void Add(std::string_view lastName);
+  // Makes the lines durable and closes the file.
+  void Commit();
+
+ private:
+  dosfile::TextFile file_{IndexScratchName};
+  std::string line_;
+  phonefile::RecordNumber count_ = 0;
+};
+
+// The committed NewIndex in the place of VELDOR{}.IDX, once the data file it was written
+// with is in place: before, the lookup would find it out of step and rebuild it.
+void PutNewIndexInPlace();
 
 // Writes VELDOR{}.IDX anew from the data file, beside the old one and renamed over it when
 // it is complete and durable. The caller holds the phone book's lock. False, with nothing

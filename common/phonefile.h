@@ -123,6 +123,8 @@ class DataFile {
   // Writes count records at the position in one step and moves on by count.
   void WriteRecords(const PhoneRecord* records, std::size_t count);
   bool AtEnd();
+  // See dosfile::RecordFile::WriteBackAsWritten.
+  void WriteBackAsWritten() { file_.WriteBackAsWritten(); }
   void Commit();
   void Close();
   const std::string& Name() const { return file_.Name(); }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/fileidentity.h"
 #include "platform/fileview.h"
 #include "platform/runtime.h"
 
@@ -20,58 +21,6 @@ constexpr std::size_t WriteRecordsAtOnce = 1024 * 1024 / phonefile::RecordSize;
 [[noreturn]] void FailRead(std::string_view operation, std::string_view source) {
   runtime::RunTimeError(runtime::ReadFailed, operation, std::string(source));
 }
-
-// The files of records mapped for reading, after the open the program does not test, and
-// taken as one: the records are read where they lie in the page cache, without a copy held
-// in the program.
-class MappedRecords {
- public:
-  explicit MappedRecords(const Sources& sources) {
-    for (const std::string_view source : sources) {
-      phonefile::DataFile data(source, phonefile::Access::ReadOnly);
-      phonefile::OpenOrFail(data);
-      data.Close();
-      auto view = std::make_unique<fileview::FileView>(source);
-      if (!view->Open()) FailRead("Read", source);
-      starts_.push_back(count_);
-      count_ += view->Bytes().size() / phonefile::RecordSize;
-      views_.push_back(std::move(view));
-      names_.emplace_back(source);
-    }
-  }
-
-  std::size_t Count() const { return count_; }
-  // Record `index` of them all, from 0.
-  const phonefile::PhoneRecord& At(std::size_t index) const {
-    std::size_t file = views_.size() - 1;
-    while (index < starts_[file]) --file;
-    const char* bytes = views_[file]->Bytes().data() + (index - starts_[file]) * phonefile::RecordSize;
-    return *reinterpret_cast<const phonefile::PhoneRecord*>(bytes);
-  }
-  // The first file that ends in less than a whole record, or none.
-  const std::string* WithFragment() const {
-    return FirstWhere([](const fileview::FileView& view) { return view.Bytes().size() % phonefile::RecordSize != 0; });
-  }
-  // The first file another program cut short while it lay mapped, or none.
-  const std::string* Shrunk() const {
-    return FirstWhere([](const fileview::FileView& view) { return view.Shrank(); });
-  }
-  const std::string& FirstName() const { return names_.front(); }
-
- private:
-  template <typename Test>
-  const std::string* FirstWhere(Test test) const {
-    for (std::size_t file = 0; file < views_.size(); ++file) {
-      if (test(*views_[file])) return &names_[file];
-    }
-    return nullptr;
-  }
-
-  std::vector<std::unique_ptr<fileview::FileView>> views_;
-  std::vector<std::size_t> starts_;  // the index of each file's first record
-  std::vector<std::string> names_;
-  std::size_t count_ = 0;
-};
 
 // A key as a number whose order is the key order: its characters filled out with zero
 // bytes, then its length. A shorter key that begins the other comes first either way, and
@@ -152,6 +101,52 @@ void SortKeys(std::vector<NumericKey>& keys) {
 
 }  // namespace
 
+MappedSources::MappedSources(const Sources& sources) {
+  for (const std::string_view source : sources) {
+    phonefile::DataFile data(source, phonefile::Access::ReadOnly);
+    phonefile::OpenOrFail(data);
+    data.Close();
+    auto view = std::make_unique<fileview::FileView>(source);
+    if (!view->Open()) FailRead("Read", source);
+    starts_.push_back(count_);
+    count_ += view->Bytes().size() / phonefile::RecordSize;
+    views_.push_back(std::move(view));
+    names_.emplace_back(source);
+  }
+}
+
+const phonefile::PhoneRecord& MappedSources::At(std::size_t index) const {
+  std::size_t file = views_.size() - 1;
+  while (index < starts_[file]) --file;
+  const char* bytes = views_[file]->Bytes().data() + (index - starts_[file]) * phonefile::RecordSize;
+  return *reinterpret_cast<const phonefile::PhoneRecord*>(bytes);
+}
+
+const std::string* MappedSources::WithFragment() const {
+  return FirstWhere([](const fileview::FileView& view, const std::string&) {
+    return view.Bytes().size() % phonefile::RecordSize != 0;
+  });
+}
+
+const std::string* MappedSources::Shrunk() const {
+  return FirstWhere([](const fileview::FileView& view, const std::string&) { return view.Shrank(); });
+}
+
+const std::string* MappedSources::Resized() const {
+  return FirstWhere([](const fileview::FileView& view, const std::string& name) {
+    const auto now = fileidentity::Of(name);
+    return !now || static_cast<std::size_t>(now->size) != view.Bytes().size();
+  });
+}
+
+template <typename Test>
+const std::string* MappedSources::FirstWhere(Test test) const {
+  for (std::size_t file = 0; file < views_.size(); ++file) {
+    if (test(*views_[file], names_[file])) return &names_[file];
+  }
+  return nullptr;
+}
+
 SortKey JoinedKey(std::string_view first, std::string_view second) {
   SortKey key;
   const std::size_t firstKept = std::min(first.size(), SortKey::Capacity);
@@ -164,10 +159,7 @@ SortKey JoinedKey(std::string_view first, std::string_view second) {
 
 SortKey LastNameKey(const phonefile::PhoneRecord& record) { return JoinedKey("0", record.LastName.View()); }
 
-SortTable ReadKeys(KeyOf keyOf, std::string_view source) { return ReadKeys(keyOf, Sources{source}); }
-
-SortTable ReadKeys(KeyOf keyOf, const Sources& sources) {
-  const MappedRecords records(sources);
+SortTable ReadKeys(KeyOf keyOf, const MappedSources& records) {
   if (records.Count() > static_cast<std::size_t>(std::numeric_limits<phonefile::RecordNumber>::max())) {
     FailRead("Size", records.FirstName());
   }
@@ -197,28 +189,27 @@ void ExchangeSort(SortTable& table) {
 }
 
 void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
-                       std::string_view source) {
-  WriteInTableOrder(table, scratchName, durability, Sources{source});
-}
-
-void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
-                       const Sources& sources) {
-  const MappedRecords records(sources);
+                       const MappedSources& records, indexfile::NewIndex* index) {
   // The table holds every record once: another count means the files changed since their
   // keys were read, and their records would not be where the table has them.
   if (records.Count() != table.size()) FailRead("Read", records.FirstName());
   phonefile::DataFile scratch(scratchName);
-  scratch.CreateScratch(filereplace::PermissionsOf(sources.front()));
+  scratch.CreateScratch(filereplace::PermissionsOf(records.FirstName()));
+  if (durability == Durability::Synced) scratch.WriteBackAsWritten();
   std::vector<phonefile::PhoneRecord> gathered(std::min(WriteRecordsAtOnce, table.size()));
   for (std::size_t first = 0; first < table.size(); first += gathered.size()) {
     const std::size_t step = std::min(gathered.size(), table.size() - first);
     for (std::size_t i = 0; i < step; ++i) {
       gathered[i] = records.At(static_cast<std::size_t>(table[first + i].record - 1));
+      if (index != nullptr) index->Add(gathered[i]);
     }
     scratch.WriteRecords(gathered.data(), step);
   }
-  // Cut short by another program while it was written: the copy holds zeros.
+  // Cut short by another program while it was written: the copy holds zeros. A file whose
+  // size changed at its name since it was mapped gained records the copy would drop, or lost
+  // some the copy would bring back.
   if (const std::string* shrunk = records.Shrunk()) FailRead("Read", *shrunk);
+  if (const std::string* resized = records.Resized()) FailRead("Read", *resized);
   if (durability == Durability::Synced) scratch.Commit();
   scratch.Close();
 }

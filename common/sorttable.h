@@ -4,10 +4,15 @@
 // the records again in key order.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/indexfile.h"
 #include "common/phonefile.h"
+#include "platform/fileview.h"
 
 namespace sorttable {
 
@@ -31,13 +36,43 @@ SortKey JoinedKey(std::string_view first, std::string_view second);
 // characters take part.
 SortKey LastNameKey(const phonefile::PhoneRecord& record);
 
-// Reads a file of records (the data file unless told) once, front to back, where it lies
-// mapped: entry k - 1 holds the key of record k. The record buffer is left alone. A file
-// that cannot be opened or read ends the program with the run time's error report.
-SortTable ReadKeys(KeyOf keyOf, std::string_view source = phonefile::DataFileName);
 // Files of records read as one: the records of each follow those of the one before.
 using Sources = std::vector<std::string_view>;
-SortTable ReadKeys(KeyOf keyOf, const Sources& sources);
+
+// The files of records mapped for reading and taken as one, after the open the program does
+// not test (a failure ends the program with the run time's error report): the records are
+// read where they lie in the page cache, without a copy held in the program. Keys and
+// records read through one mapping are those of the same files, whatever another program
+// puts at their names meanwhile, and the files are mapped once.
+class MappedSources {
+ public:
+  explicit MappedSources(const Sources& sources);
+
+  std::size_t Count() const { return count_; }
+  // Record `index` of them all, from 0.
+  const phonefile::PhoneRecord& At(std::size_t index) const;
+  // The first file that ends in less than a whole record, or none.
+  const std::string* WithFragment() const;
+  // The first file another program cut short while it lay mapped, or none.
+  const std::string* Shrunk() const;
+  // The first file whose size at its name is no longer that of its mapping, or none.
+  const std::string* Resized() const;
+  const std::string& FirstName() const { return names_.front(); }
+
+ private:
+  template <typename Test>
+  const std::string* FirstWhere(Test test) const;
+
+  std::vector<std::unique_ptr<fileview::FileView>> views_;
+  std::vector<std::size_t> starts_;  // the index of each file's first record
+  std::vector<std::string> names_;
+  std::size_t count_ = 0;
+};
+
+// Reads the keys of the mapped records once, front to back, where they lie: entry k - 1 holds
+// the key of record k. The record buffer is left alone. A file that cannot be read ends the
+// program with the run time's error report.
+SortTable ReadKeys(KeyOf keyOf, const MappedSources& records);
 
 // Sorts the table into key order: byte by byte as unsigned codes over the common length, a
 // key that begins the other first, no case folding. Entries with equal keys keep their order.
@@ -46,14 +81,13 @@ void ExchangeSort(SortTable& table);
 // Whether a written file must survive a crash before the program goes on.
 enum class Durability { Synced, Cached };
 
-// Creates the scratch file and writes the records of the source file (the data file unless
-// told) to it in the order of the table, which holds each of them once, as ReadKeys built it.
-// Source files whose count of records is no longer the table's end the program with error
-// 100, nothing written in the place of anything. The scratch file gets the permissions of
-// the first source.
+// Creates the scratch file and writes the mapped records to it in the order of the table,
+// which holds each of them once, as ReadKeys built it from them. Sources whose count of
+// records is not the table's, or that were cut short or changed their size at their names by
+// the end of the write, end the program with error 100, nothing written in the place of
+// anything. The scratch file gets the permissions of the first source. Given an index, each
+// record's line goes to it as the record goes out; the caller commits it.
 void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
-                       std::string_view source = phonefile::DataFileName);
-void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
-                       const Sources& sources);
+                       const MappedSources& records, indexfile::NewIndex* index = nullptr);
 
 }  // namespace sorttable

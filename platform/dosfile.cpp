@@ -49,6 +49,10 @@ std::string NameWithReason(std::string_view name, int error) {
 }
 
 
+// Asks for the file's written pages to go to the disk now, without waiting for them. Only a
+// head start for the sync that follows, which reports any failure: a refusal is none.
+void StartWriteBack(int fd) { ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE); }
+
 // Makes the file new: see filereplace::CreateNew. Scratch files are removed again when the
 // program stops on a failure before they were renamed or erased.
 int CreateFile(const std::string& name, const filereplace::Permissions& permissions, int flags, bool scratch) {
@@ -166,7 +170,10 @@ void RecordFile::WriteMany(const void* records, std::int64_t count) {
   const off_t start = CurrentDisk().Seek(fd_, 0, SEEK_CUR);
   if (start < 0) Fail("Write", runtime::WriteFailed);
   const std::int64_t length = LengthInBytes("Write");
-  if (fdio::WriteAll(fd_, {static_cast<const char*>(records), bytes})) return;
+  if (fdio::WriteAll(fd_, {static_cast<const char*>(records), bytes})) {
+    if (writeBack_) StartWriteBack(fd_);
+    return;
+  }
   // An append that the disk took only in part would leave a fragment of a record at the
   // end: the file is cut back to where the append began, so it stays whole.
   const int error = errno;
@@ -338,6 +345,7 @@ bool TextFile::FillBuffer() {
 
 void TextFile::WriteBuffer(std::string_view operation) {
   if (!fdio::WriteAll(fd_, {buffer_.data(), buffer_.size()})) Fail(operation, runtime::WriteFailed);
+  if (writeBack_) StartWriteBack(fd_);
   buffer_.clear();
 }
 

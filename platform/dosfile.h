@@ -72,6 +72,9 @@ class RecordFile {
   void WriteMany(const void* records, std::int64_t count);
   // True when the position is at or beyond the end of the file in bytes.
   bool Eof();
+  // From now on what is written goes on to the disk at once, without waiting for it: for a
+  // file that will be committed, whose Commit then finds little left to wait for.
+  void WriteBackAsWritten() { writeBack_ = true; }
   // Makes what was written durable, so that a later rename of the file is too.
   void Commit();
   void Close();
@@ -98,6 +101,7 @@ class RecordFile {
   std::vector<char> ahead_;          // whole records read ahead of the position
   std::size_t aheadPosition_ = 0;    // the next unread byte of ahead_
   std::size_t nextAheadRecords_ = 1;  // doubles while the file is read on from record to record
+  bool writeBack_ = false;
 };
 
 // A text file of lines that end with carriage return and line feed, read or written from
@@ -121,6 +125,8 @@ class TextFile {
   bool ReadLine(std::string& line);
   // Writes the text and CR LF.
   void WriteLine(std::string_view text);
+  // As RecordFile::WriteBackAsWritten.
+  void WriteBackAsWritten() { writeBack_ = true; }
   // Writes the buffered lines and makes the file durable.
   void Commit();
   void Close();
@@ -144,6 +150,7 @@ class TextFile {
   int lastError_ = 0;
   std::vector<char> buffer_;
   std::size_t readPosition_ = 0;  // next unread byte of the buffer while reading
+  bool writeBack_ = false;
 };
 
 // True when a file (not a directory) of that name exists.

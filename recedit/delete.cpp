@@ -60,6 +60,7 @@ void DeleteRecord() {
 
   phonefile::DataFile copy(phonefile::TempFileName);
   copy.CreateScratch(phonefile::BookPermissions());
+  copy.WriteBackAsWritten();
   dialogs::ShowBusyWindow(Red, "Deleting Record");
   CopyAllBut(data, copy, doomed);
   copy.Commit();

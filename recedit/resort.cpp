@@ -30,27 +30,43 @@ void ShowCompletedWindow() {
   console::WriteAt(32, 15, "  Press Any key ...");
 }
 
+// TEMP.$$$ from the data file in last-name order, and the lines of its index, from one
+// mapping of the data file.
+void WriteSorted(indexfile::NewIndex& index) {
+  const sorttable::MappedSources records(sorttable::Sources{phonefile::DataFileName});
+  sorttable::SortTable table = sorttable::ReadKeys(sorttable::LastNameKey, records);
+  sorttable::ExchangeSort(table);
+  sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced, records, &index);
+}
+
 }  // namespace
 
-void ReplaceDataFile() {
+bool ReplaceDataFile() {
   if (!CanOpen(phonefile::DataFileName)) console::WriteLine(" Can't Find " + std::string(phonefile::DataFileName) + ". . .");
   if (!CanOpen(phonefile::TempFileName)) {
     console::WriteLine(" Can't Find " + std::string(phonefile::TempFileName) + ". . .");
-    return;
+    return false;
   }
   // One atomic step: a stop at any moment leaves either the old or the new data file whole.
   dosfile::RenameOrFail(phonefile::TempFileName, phonefile::DataFileName);
+  return true;
 }
 
 void ResortByLastName() {
   dialogs::ShowBusyWindow(Blue, "Sorting files");
-  sorttable::SortTable table = sorttable::ReadKeys(sorttable::LastNameKey);
-  sorttable::ExchangeSort(table);
-  // Durable before it replaces anything.
-  sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced);
-  ReplaceDataFile();
+  // Both files durable before they replace anything; the index follows the data file, so a
+  // stop between the two renames leaves an index the lookup finds out of step.
+  indexfile::NewIndex index;
+  WriteSorted(index);
+  index.Commit();
+  if (ReplaceDataFile()) {
+    indexfile::PutNewIndexInPlace();
+  } else {
+    // The new index is not that of the data file in place: it is made from that one.
+    dosfile::EraseIfPresent(indexfile::IndexScratchName);
+    if (!indexfile::RebuildIndex()) dialogs::CriticalErrorBox();
+  }
   timer::Delay(100);
-  if (!indexfile::RebuildIndex()) dialogs::CriticalErrorBox();
   ShowCompletedWindow();
   keyboard::ReadKey();
   windows::FillArea(1, 1, 80, 24, Green, Black, 0);

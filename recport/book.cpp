@@ -1,11 +1,9 @@
 #include "recport/book.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "common/indexfile.h"
 #include "common/sorttable.h"
-#include "platform/runtime.h"
 
 namespace recport::book {
 namespace {
@@ -29,10 +27,8 @@ InDirectory::~InDirectory() {
   if (Entered() && !previous_.empty()) std::filesystem::current_path(previous_, gone);
 }
 
-PhoneRecord Records::At(std::size_t k) const {
-  PhoneRecord record;
-  std::memcpy(&record, file_.Bytes().data() + k * phonefile::RecordSize, sizeof record);
-  return record;
+const PhoneRecord& Records::At(std::size_t k) const {
+  return *reinterpret_cast<const PhoneRecord*>(file_.Bytes().data() + k * phonefile::RecordSize);
 }
 
 ImportCopy::ImportCopy(const Records* book) : withBook_(book != nullptr) {
@@ -52,25 +48,24 @@ void ImportCopy::Flush() {
 
 // The added records need not survive a crash: only the sorted file replaces the data file,
 // and only once it is durable. The data file's records are read where they lie, not copied
-// first.
+// first, and the index is written from the sorted records as they go out.
 void ImportCopy::WriteSorted() {
   Flush();
   copy_.Close();
   const sorttable::Sources sources =
       withBook_ ? sorttable::Sources{phonefile::DataFileName, CopyName} : sorttable::Sources{CopyName};
-  sorttable::SortTable table = sorttable::ReadKeys(sorttable::LastNameKey, sources);
+  const sorttable::MappedSources records(sources);
+  sorttable::SortTable table = sorttable::ReadKeys(sorttable::LastNameKey, records);
   sorttable::ExchangeSort(table);
-  sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced, sources);
+  indexfile::NewIndex index;
+  sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced, records, &index);
+  index.Commit();
   dosfile::EraseIfPresent(CopyName);
 }
 
 bool ReplaceDataFile() { return dosfile::Rename(phonefile::TempFileName, phonefile::DataFileName); }
 
-void RebuildIndex() {
-  phonefile::LastNames names;
-  if (!names.Open()) runtime::RunTimeError(runtime::FileNotFound, "Open", phonefile::DataFileName);
-  indexfile::RebuildIndex(names);
-}
+void ReplaceIndex() { indexfile::PutNewIndexInPlace(); }
 
 void RemoveScratchFiles() {
   dosfile::EraseIfPresent(CopyName);

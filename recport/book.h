@@ -1,6 +1,6 @@
 // The phone book in the current directory as recport reads and changes it: the data file
-// read in place, and an import that ends in the record editor's own re-sort and index
-// rebuild. Each step writes beside the phone book, so a stop at any moment leaves it as it
+// read in place, and an import that ends in the record editor's own re-sort, with the index
+// written beside it. Each step writes beside the phone book, so a stop at any moment leaves it as it
 // was or with the whole import.
 #pragma once
 
@@ -48,8 +48,8 @@ class Records {
   std::size_t Count() const { return file_.Bytes().size() / phonefile::RecordSize; }
   // Bytes after the last whole record, which only a damaged data file has.
   std::size_t FragmentBytes() const { return file_.Bytes().size() % phonefile::RecordSize; }
-  // Record k, from 0.
-  phonefile::PhoneRecord At(std::size_t k) const;
+  // Record k, from 0, where it lies mapped: read without a copy.
+  const phonefile::PhoneRecord& At(std::size_t k) const;
   // True once another program was found to have cut the data file short while it was read.
   bool Changed() const { return file_.Shrank(); }
 
@@ -67,8 +67,8 @@ class ImportCopy {
   ImportCopy& operator=(const ImportCopy&) = delete;
 
   void Add(const phonefile::PhoneRecord& record);
-  // Writes TEMP.$$$, made durable, from the copy in last-name order as the record editor's
-  // re-sort leaves it, and removes the copy.
+  // Writes TEMP.$$$ from the copy in last-name order as the record editor's re-sort leaves
+  // it, and IDXTEMP.$$$ its index, both made durable, and removes the copy.
   void WriteSorted();
 
  private:
@@ -81,8 +81,8 @@ class ImportCopy {
 // TEMP.$$$ in the place of the data file, in one step; false when the folder could not be
 // synced after the rename, so a crash may still undo it.
 [[nodiscard]] bool ReplaceDataFile();
-// The index anew from the data file.
-void RebuildIndex();
+// IDXTEMP.$$$ in the place of the index, once the data file it was written with is in place.
+void ReplaceIndex();
 // Removes what a stopped import left beside the phone book.
 void RemoveScratchFiles();
 

@@ -1,6 +1,7 @@
 #include "recport/doubles.h"
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 
 namespace recport {
@@ -30,13 +31,23 @@ std::uint64_t KeyOf(const phonefile::PhoneRecord& record) {
 void DoubleFinder::AddBook(const book::Records& book) {
   bookKeys_.reserve(bookKeys_.size() + book.Count());
   for (std::size_t k = 0; k < book.Count(); ++k) bookKeys_.push_back(KeyOf(book.At(k)));
-  std::sort(bookKeys_.begin(), bookKeys_.end());
+  sorted_ = false;
 }
 
 bool DoubleFinder::Add(const phonefile::PhoneRecord& record) {
   const std::uint64_t key = KeyOf(record);
-  if (std::binary_search(bookKeys_.begin(), bookKeys_.end(), key)) return false;
+  if (InBook(key)) return false;
   return addedKeys_.insert(key).second;
+}
+
+// Up to log2(n) looks at every key cost about what sorting them does.
+bool DoubleFinder::InBook(std::uint64_t key) {
+  if (!sorted_ && ++lookups_ > static_cast<std::size_t>(std::bit_width(bookKeys_.size()))) {
+    std::sort(bookKeys_.begin(), bookKeys_.end());
+    sorted_ = true;
+  }
+  if (sorted_) return std::binary_search(bookKeys_.begin(), bookKeys_.end(), key);
+  return std::find(bookKeys_.begin(), bookKeys_.end(), key) != bookKeys_.end();
 }
 
 }  // namespace recport

@@ -1,6 +1,7 @@
 // Contacts the phone book already holds: the same names, telephone and street as stored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_set>
 #include <vector>
@@ -11,7 +12,7 @@
 namespace recport {
 
 // Kept as 64-bit hashes of the four fields, not the fields themselves: the phone book's in
-// one sorted array (8 bytes a record, 8 MB for a million), the imported ones in a set.
+// one array (8 bytes a record, 8 MB for a million), the imported ones in a set.
 class DoubleFinder {
  public:
   void AddBook(const book::Records& book);
@@ -19,7 +20,13 @@ class DoubleFinder {
   bool Add(const phonefile::PhoneRecord& record);
 
  private:
+  // The first few contacts are looked for key by key, which costs less than sorting the
+  // phone book's keys; once more come, the keys are sorted for a binary search.
+  bool InBook(std::uint64_t key);
+
   std::vector<std::uint64_t> bookKeys_;
+  std::size_t lookups_ = 0;
+  bool sorted_ = false;
   std::unordered_set<std::uint64_t> addedKeys_;
 };
 

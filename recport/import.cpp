@@ -221,8 +221,8 @@ int DryRun(const Options& options, std::vector<OpenedFile>& inputs) {
   return Done;
 }
 
-// Streams the records into the copy, sorts it, replaces the data file in one step and
-// rebuilds the index.
+// Streams the records into the copy, sorts it and writes its index, replaces the data file
+// in one step and then the index.
 int ChangeBook(const Options& options, std::vector<OpenedFile>& inputs, Tally& tally) {
   std::optional<book::Records> book(std::in_place);
   const std::optional<bool> exists = OpenBook(*book);
@@ -249,7 +249,7 @@ int ChangeBook(const Options& options, std::vector<OpenedFile>& inputs, Tally& t
   }
   const int syncError = errno;
   try {
-    book::RebuildIndex();
+    book::ReplaceIndex();
   } catch (const runtime::RunTimeFailure& failure) {
     book::RemoveScratchFiles();
     Complain(runtime::ReportText(failure) + ": the records were imported, but the index was not rebuilt; " +

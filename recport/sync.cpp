@@ -175,13 +175,13 @@ std::string TokenAfter(carddav::AddressBook& addressBook, const syncplan::Plan& 
 }
 
 // False when the new data file is in place but its folder could not be synced; the index is
-// rebuilt either way.
+// replaced either way.
 bool ReplaceBook(const std::vector<PhoneRecord>& records) {
   book::ImportCopy copy(nullptr);
   for (const PhoneRecord& record : records) copy.Add(record);
   copy.WriteSorted();
   const bool durable = book::ReplaceDataFile();
-  book::RebuildIndex();
+  book::ReplaceIndex();
   return durable;
 }
 

@@ -47,18 +47,22 @@ constexpr Order ByFirstName{"By First Name", FirstNameKey, "@@@@.FIR", "BYFIRST.
 constexpr Order ByZipCode{"By Zip Code", ZipCodeKey, "@@@@.ZIP", "BYZIP.SRT"};
 constexpr Order ByCompanyName{"By Company Name", CompanyKey, "@@@@.COM", "BYCOMP.SRT"};
 
-sorttable::SortTable BuildSortTable(const Order& order) {
+void ShowSortingWindow(const Order& order) {
   windows::FillArea(1, 2, 80, 25, DarkGrey, Black, FullBlock);
   windows::OpenWindow(25, 13, 55, 16, LightGrey, Blue, screen::DoubleFrame);
   scrutil::ShowText(26, 14, Cyan, Blue, "Sorting file ");
   scrutil::ShowText(39, 14, BlinkingYellow, Blue, order.label);
   platform::Screen::Get().Show();  // on the terminal before the work starts, however long it takes
-  return sorttable::ReadKeys(order.keyOf);
 }
 
-// The list file is printed and deleted again, so the scratch file need not survive a crash.
-void WriteScratchFile(const sorttable::SortTable& table, std::string_view scratchFile) {
-  sorttable::WriteInTableOrder(table, scratchFile, sorttable::Durability::Cached);
+// The records in the order's key order to its scratch file, keys and records read through
+// one mapping of the data file. The list file is printed and deleted again, so the scratch
+// file need not survive a crash.
+void WriteScratchFile(const Order& order) {
+  const sorttable::MappedSources records(sorttable::Sources{phonefile::DataFileName});
+  sorttable::SortTable table = sorttable::ReadKeys(order.keyOf, records);
+  sorttable::ExchangeSort(table);
+  sorttable::WriteInTableOrder(table, order.scratchFile, sorttable::Durability::Cached, records);
 }
 
 // The texts one after another, in `line`, which the caller keeps from line to line.
@@ -103,10 +107,8 @@ void ShowSortingCompleted() {
 }
 
 [[noreturn]] void SortInOrder(const Order& order) {
-  sorttable::SortTable table = BuildSortTable(order);
-  sorttable::ExchangeSort(table);
-  WriteScratchFile(table, order.scratchFile);
-  table = {};  // the list is written from the scratch file
+  ShowSortingWindow(order);
+  WriteScratchFile(order);  // its table and mapping gone again: the list is written from the file
   timer::Delay(50);
   WriteListFile(order.scratchFile, order.listFile);
   ShowSortingCompleted();

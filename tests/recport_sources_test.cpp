@@ -158,6 +158,24 @@ TEST_F(RecportSourcesTest, AContactAlreadyInTheBookIsSkippedUnlessDoublesAreKept
   EXPECT_EQ(records::LastNamesInDataFile().size(), 5u);
 }
 
+// The first contacts are looked for in the phone book key by key, the later ones in its
+// sorted keys: both find every double, wherever it stands in the book.
+TEST_F(RecportSourcesTest, DoublesAreFoundBeforeAndAfterTheBooksKeysAreSorted) {
+  std::vector<phonefile::PhoneRecord> book;
+  for (int k = 0; k < 64; ++k) book.push_back(records::Make("Name" + std::to_string(k), "Ann"));
+  records::WriteBook(book);
+  std::string csv = "First Name,Last Name\r\n";
+  for (int k = 0; k < 24; ++k) {
+    csv += "Ann,Name" + std::to_string((k * 37) % 64) + "\r\n";  // in the book, in no order
+    csv += "Bob,Name" + std::to_string(k) + "\r\n";            // new
+  }
+  WriteFile("in.csv", csv);
+  ASSERT_EQ(Recport({"import", "--csv", "in.csv"}), 0) << err;
+  EXPECT_EQ(out, "Imported 24 records into " + directory.string() +
+                     ".\n24 records are already in the phone book and were skipped (--keep-doubles imports them).\n");
+  EXPECT_EQ(records::LastNamesInDataFile().size(), 88u);
+}
+
 TEST_F(RecportSourcesTest, FindSearchesEveryFieldAsAUserTypesIt) {
   ASSERT_EQ(Recport({"import", "--vcard", (Fixtures / "android-2.1.vcf").string(),
                      (Fixtures / "thunderbird-mixed.vcf").string()}),

@@ -157,6 +157,22 @@ TEST_F(RecportTest, SeveralVCardFilesAreImportedTogether) {
   EXPECT_EQ(records::LastNamesInDataFile(), (std::vector<std::string>{"Old", "Young"}));
 }
 
+// The index is written from the sorted records as they go out: it must be the very file a
+// rebuild from the new data file writes, whatever the names hold.
+TEST_F(RecportTest, TheIndexWrittenWithTheImportIsTheOneARebuildWrites) {
+  records::WriteDataFile(records::AwkwardLastNames());
+  WriteFile("a.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Amy;;;\r\nEND:VCARD\r\n");
+  ASSERT_EQ(Recport({"import", "--vcard", "a.vcf"}), 0) << err;
+  std::vector<PhoneRecord> expected = records::AwkwardLastNames();
+  for (const PhoneRecord& record : records::DataFileRecords()) {
+    if (record.FirstName.Text().starts_with("Amy")) expected.push_back(record);
+  }
+  ASSERT_EQ(expected.size(), records::AwkwardLastNames().size() + 1);
+  EXPECT_EQ(ReadFile(std::string(phonefile::DataFileName)), records::Bytes(records::SortedByLastName(expected)));
+  records::ExpectIndexAsRebuilt();
+  ExpectNoScratchFiles();
+}
+
 // A file with a fault is named with its line, and the phone book stays as it was.
 TEST_F(RecportTest, AFaultyFileImportsNothing) {
   struct Case {

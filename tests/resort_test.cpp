@@ -43,6 +43,17 @@ TEST_F(ResortTest, OrdersByLastNameStablyAndRebuildsTheIndex) {
   }
 }
 
+// The index is written from the records as they go out: it must be the very file a rebuild
+// from the new data file writes, whatever the names hold.
+TEST_F(ResortTest, TheIndexWrittenWithTheSortIsTheOneARebuildWrites) {
+  records::WriteDataFile(records::AwkwardLastNames());
+  EXPECT_EQ(Resort(), 0);
+  EXPECT_EQ(support::ReadFile(std::string(phonefile::DataFileName)),
+            records::Bytes(records::SortedByLastName(records::AwkwardLastNames())));
+  records::ExpectIndexAsRebuilt();
+  EXPECT_FALSE(dosfile::Exists(indexfile::IndexScratchName));
+}
+
 TEST_F(ResortTest, EqualKeysKeepTheirRecords) {
   records::WriteDataFile({records::Make("Smith", "First"), records::Make("Adams"), records::Make("Smith", "Second")});
   Resort();

@@ -1,5 +1,6 @@
 #include "common/sorttable.h"
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <utility>
@@ -155,9 +156,10 @@ TEST_F(SortFilesTest, RecordsAreWrittenInTableOrderAcrossWindows) {
     book.push_back(record);
   }
   records::WriteDataFile(book);
-  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly);
+  const sorttable::MappedSources mapped(sorttable::Sources{"VELDOR{}.DAT"});
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly, mapped);
   sorttable::ExchangeSort(table);
-  sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached);
+  sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached, mapped);
 
   std::vector<phonefile::PhoneRecord> expected = book;
   std::stable_sort(expected.begin(), expected.end(),
@@ -171,20 +173,22 @@ TEST_F(SortFilesTest, RecordsAreWrittenInTableOrderAcrossWindows) {
 TEST_F(SortFilesTest, ASortLeavesTheProgramsRecordAlone) {
   records::WritePhoneBook({"C", "B", "A"});
   phonefile::RecordBuffer() = records::Make("Edited", "Ann");
-  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly);
+  const sorttable::MappedSources mapped(sorttable::Sources{"VELDOR{}.DAT"});
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly, mapped);
   sorttable::ExchangeSort(table);
-  sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached);
+  sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached, mapped);
   EXPECT_EQ(phonefile::RecordBuffer().LastName.View(), "Edited");
   EXPECT_EQ(phonefile::RecordBuffer().FirstName.View(), "Ann");
 }
 
 TEST_F(SortFilesTest, ADataFileThatShrankUnderTheTableEndsWithError100) {
   records::WritePhoneBook({"C", "B", "A"});
-  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly);
+  const sorttable::MappedSources mapped(sorttable::Sources{"VELDOR{}.DAT"});
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly, mapped);
   sorttable::ExchangeSort(table);
   std::filesystem::resize_file("VELDOR{}.DAT", 2 * phonefile::RecordSize);
   try {
-    sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached);
+    sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached, mapped);
     ADD_FAILURE() << "no run-time error";
   } catch (const runtime::RunTimeFailure& failure) {
     EXPECT_EQ(runtime::ReportText(failure), "Runtime error 100 at Read VELDOR{}.DAT");
@@ -195,14 +199,46 @@ TEST_F(SortFilesTest, ADataFileThatShrankUnderTheTableEndsWithError100) {
 // stops instead, as for a file that shrank.
 TEST_F(SortFilesTest, ADataFileThatGrewUnderTheTableEndsWithError100) {
   records::WritePhoneBook({"C", "B", "A"});
-  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly);
+  const sorttable::MappedSources mapped(sorttable::Sources{"VELDOR{}.DAT"});
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly, mapped);
   sorttable::ExchangeSort(table);
   records::WriteDataFile({records::Make("C"), records::Make("B"), records::Make("A"), records::Make("D")});
   try {
-    sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached);
+    sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached, mapped);
     ADD_FAILURE() << "no run-time error";
   } catch (const runtime::RunTimeFailure& failure) {
     EXPECT_EQ(runtime::ReportText(failure), "Runtime error 100 at Read VELDOR{}.DAT");
+  }
+}
+
+// Keys and records read through one mapping are those of one file, whatever another program
+// puts at its name meanwhile; a file of another size at the name by the end of the write
+// stops it, as the records it gained or lost would be lost or come back with the copy.
+TEST_F(SortFilesTest, OneMappingGivesTheKeysAndTheRecordsOfOneFile) {
+  const auto replaceBook = [](const std::vector<std::string>& names) {
+    std::vector<phonefile::PhoneRecord> book;
+    for (const std::string& name : names) book.push_back(records::Make(name));
+    support::WriteFile("OTHER.DAT", records::Bytes(book));
+    std::filesystem::rename("OTHER.DAT", "VELDOR{}.DAT");
+  };
+  const auto sortWhileReplaced = [&](const std::vector<std::string>& replacement) {
+    records::WritePhoneBook({"C", "B", "A"});
+    const sorttable::MappedSources records(sorttable::Sources{"VELDOR{}.DAT"});
+    sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly, records);
+    sorttable::ExchangeSort(table);
+    replaceBook(replacement);
+    sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached, records);
+  };
+  sortWhileReplaced({"Z", "Y", "X"});
+  EXPECT_EQ(support::ReadFile("SORTED.DAT"), records::Bytes({records::Make("A"), records::Make("B"), records::Make("C")}));
+  for (const std::vector<std::string>& replacement : {std::vector<std::string>{"Z", "Y", "X", "W"},
+                                                      std::vector<std::string>{"Z", "Y"}}) {
+    try {
+      sortWhileReplaced(replacement);
+      ADD_FAILURE() << "no run-time error for " << replacement.size() << " records";
+    } catch (const runtime::RunTimeFailure& failure) {
+      EXPECT_EQ(runtime::ReportText(failure), "Runtime error 100 at Read VELDOR{}.DAT");
+    }
   }
 }
 
@@ -214,9 +250,10 @@ TEST_F(SortFilesTest, TwoFilesAreSortedAsOne) {
   records::WriteDataFile(first);
   support::WriteFile("ADDED.DAT", records::Bytes(second));
   const sorttable::Sources sources = {"VELDOR{}.DAT", "ADDED.DAT"};
-  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly, sources);
+  const sorttable::MappedSources records(sources);
+  sorttable::SortTable table = sorttable::ReadKeys(LastNameOnly, records);
   sorttable::ExchangeSort(table);
-  sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached, sources);
+  sorttable::WriteInTableOrder(table, "SORTED.DAT", sorttable::Durability::Cached, records);
   EXPECT_EQ(support::ReadFile("SORTED.DAT"), records::Bytes({first[1], second[1], first[0], second[0]}));
 }
 

@@ -80,6 +80,40 @@ std::vector<std::string> IndexFor(const std::vector<std::string>& lastNames) {
   return lines;
 }
 
+std::vector<phonefile::PhoneRecord> AwkwardLastNames() {
+  phonefile::PhoneRecord overlong = Make("Overlong length byt");
+  overlong.LastName.length = 0xFF;
+  overlong.LastName.chars.back() = '\x82';  // shown up to the field's end
+  return {Make("M\x81ller", "u umlaut"),
+          Make("Smith", "First"),
+          Make("smith"),
+          Make(""),
+          Make("Abcdefghijklmnopqrst", "longest"),
+          Make("Muller"),
+          Make("SMITH"),
+          Make("Smith", "Second"),
+          Make("M\x9Aller", "U umlaut"),
+          Make("\x8E\x84"),
+          Make("Abcdefghijklmnxyz", "alike in 14"),
+          Make("Line\r\nEnd", "damaged"),
+          overlong,
+          Make("", "second empty"),
+          Make("\xE1\xFF\x01")};
+}
+
+std::vector<phonefile::PhoneRecord> SortedByLastName(std::vector<phonefile::PhoneRecord> all) {
+  std::stable_sort(all.begin(), all.end(), [](const phonefile::PhoneRecord& a, const phonefile::PhoneRecord& b) {
+    return ("0" + a.LastName.Text()).substr(0, 15) < ("0" + b.LastName.Text()).substr(0, 15);
+  });
+  return all;
+}
+
+void ExpectIndexAsRebuilt() {
+  const std::string written = support::ReadFile(std::string(phonefile::IndexFileName));
+  ASSERT_TRUE(indexfile::RebuildIndex());
+  EXPECT_EQ(written, support::ReadFile(std::string(phonefile::IndexFileName)));
+}
+
 void ExpectLookupsFind(const std::vector<std::string>& lastNames) {
   const std::vector<std::string> inFile = LastNamesInDataFile();
   for (const std::string& name : lastNames) {

@@ -24,6 +24,15 @@ std::vector<std::string> IndexLines();
 std::vector<std::string> TextLines(const std::string& bytes);
 // The index lines a re-sort leaves for records with these last names, in this order.
 std::vector<std::string> IndexFor(const std::vector<std::string>& lastNames);
+// Records whose last names try the index and the order: equal ones, ones alike but for
+// case or a code page 437 accent, an empty one, the longest, and damaged ones (a length
+// byte past the field, a line end inside).
+std::vector<phonefile::PhoneRecord> AwkwardLastNames();
+// The records in the re-sort's order: by "0" and the last name cut to 15, byte by byte as
+// unsigned codes, equal keys in their order.
+std::vector<phonefile::PhoneRecord> SortedByLastName(std::vector<phonefile::PhoneRecord> all);
+// The index file is byte for byte what a rebuild from the data file alone writes.
+void ExpectIndexAsRebuilt();
 // Each name looked up finds the first record of the data file with that last name, or
 // nothing when none has it; afterwards the index is in step with the data file.
 void ExpectLookupsFind(const std::vector<std::string>& lastNames);
