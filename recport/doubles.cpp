@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 #include <string_view>
 
 namespace recport {
@@ -16,12 +17,13 @@ std::string_view WithoutTrailingBlanks(std::string_view text) {
   return text;
 }
 
-// FNV-1a over the fields, each ended by a byte no field holds.
+// Each field's hash, taken eight bytes at a time, folded in FNV-1a's way in field order, so
+// that "Ann" "Lee" and "AnnL" "ee" differ. Every record of the phone book is hashed, so the
+// speed of the hash is the speed of a small import.
 std::uint64_t KeyOf(const phonefile::PhoneRecord& record) {
   std::uint64_t hash = FnvOffset;
   for (std::string_view field : {record.FirstName.View(), record.LastName.View(), record.Telephone.View(), record.Street.View()}) {
-    for (char ch : WithoutTrailingBlanks(field)) hash = (hash ^ static_cast<unsigned char>(ch)) * FnvPrime;
-    hash = (hash ^ 0x1F) * FnvPrime;
+    hash = (hash ^ std::hash<std::string_view>{}(WithoutTrailingBlanks(field))) * FnvPrime;
   }
   return hash;
 }
