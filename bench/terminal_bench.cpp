@@ -76,6 +76,13 @@ extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
   return realPoll(fds, count, timeout);
 }
 
+extern "C" int ppoll(pollfd* fds, nfds_t count, const timespec* timeout, const sigset_t* mask) {
+  if (timeout == nullptr && !writecount::reported) writecount::ReportFirstFrame();
+  static const auto realPpoll =
+      reinterpret_cast<int (*)(pollfd*, nfds_t, const timespec*, const sigset_t*)>(dlsym(RTLD_NEXT, "ppoll"));
+  return realPpoll(fds, count, timeout, mask);
+}
+
 namespace {
 
 using Stopwatch = std::chrono::steady_clock;
