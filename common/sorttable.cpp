@@ -214,4 +214,12 @@ void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Dur
   scratch.Close();
 }
 
+void WriteSorted(const Sources& sources, KeyOf keyOf, std::string_view scratchName, Durability durability,
+                 indexfile::NewIndex* index) {
+  const MappedSources records(sources);
+  SortTable table = ReadKeys(keyOf, records);
+  ExchangeSort(table);
+  WriteInTableOrder(table, scratchName, durability, records, index);
+}
+
 }  // namespace sorttable

@@ -90,4 +90,9 @@ enum class Durability { Synced, Cached };
 void WriteInTableOrder(const SortTable& table, std::string_view scratchName, Durability durability,
                        const MappedSources& records, indexfile::NewIndex* index = nullptr);
 
+// The whole sort: the sources mapped once, their keys read and sorted, and their records
+// written to the scratch file in key order (with their index lines, given an index).
+void WriteSorted(const Sources& sources, KeyOf keyOf, std::string_view scratchName, Durability durability,
+                 indexfile::NewIndex* index = nullptr);
+
 }  // namespace sorttable

@@ -30,15 +30,6 @@ void ShowCompletedWindow() {
   console::WriteAt(32, 15, "  Press Any key ...");
 }
 
-// TEMP.$$$ from the data file in last-name order, and the lines of its index, from one
-// mapping of the data file.
-void WriteSorted(indexfile::NewIndex& index) {
-  const sorttable::MappedSources records(sorttable::Sources{phonefile::DataFileName});
-  sorttable::SortTable table = sorttable::ReadKeys(sorttable::LastNameKey, records);
-  sorttable::ExchangeSort(table);
-  sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced, records, &index);
-}
-
 }  // namespace
 
 bool ReplaceDataFile() {
@@ -57,7 +48,8 @@ void ResortByLastName() {
   // Both files durable before they replace anything; the index follows the data file, so a
   // stop between the two renames leaves an index the lookup finds out of step.
   indexfile::NewIndex index;
-  WriteSorted(index);
+  sorttable::WriteSorted({phonefile::DataFileName}, sorttable::LastNameKey, phonefile::TempFileName,
+                         sorttable::Durability::Synced, &index);
   index.Commit();
   if (ReplaceDataFile()) {
     indexfile::PutNewIndexInPlace();

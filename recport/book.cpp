@@ -54,11 +54,9 @@ void ImportCopy::WriteSorted() {
   copy_.Close();
   const sorttable::Sources sources =
       withBook_ ? sorttable::Sources{phonefile::DataFileName, CopyName} : sorttable::Sources{CopyName};
-  const sorttable::MappedSources records(sources);
-  sorttable::SortTable table = sorttable::ReadKeys(sorttable::LastNameKey, records);
-  sorttable::ExchangeSort(table);
   indexfile::NewIndex index;
-  sorttable::WriteInTableOrder(table, phonefile::TempFileName, sorttable::Durability::Synced, records, &index);
+  sorttable::WriteSorted(sources, sorttable::LastNameKey, phonefile::TempFileName, sorttable::Durability::Synced,
+                         &index);
   index.Commit();
   dosfile::EraseIfPresent(CopyName);
 }

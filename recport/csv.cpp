@@ -165,15 +165,7 @@ void AppendValue(std::string_view value, std::string& out) {
 
 }  // namespace
 
-ReadResult ReadRows(std::string_view bytes) {
-  ReadResult result;
-  RowStream rows({[&](Contact&& contact) { result.contacts.push_back(std::move(contact)); },
-                  [&](const InputError& notice) { result.notices.push_back(notice); }});
-  result.error = textinput::ForEachLine(bytes, "", [&](int number, std::string_view text) { rows.Feed(number, text); });
-  if (!result.error) result.error = textinput::Finished([&] { rows.Finish(); });
-  if (result.error) result.contacts.clear();
-  return result;
-}
+ReadResult ReadRows(std::string_view bytes) { return textinput::ReadWhole<RowStream>(bytes); }
 
 void AppendHeader(std::string& out) {
   for (const FieldInfo& info : Fields()) {

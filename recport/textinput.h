@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "recport/contact.h"
 
@@ -27,6 +28,19 @@ std::optional<InputError> ForEachLine(std::string_view bytes, const std::string&
 
 // Runs a reader's last step; its fault, if it throws one.
 std::optional<InputError> Finished(const std::function<void()>& finish);
+
+// Reads bytes in memory through a reader fed line by line (a RowStream, a CardStream): every
+// contact, or none and the first error.
+template <typename Stream>
+ReadResult ReadWhole(std::string_view bytes) {
+  ReadResult result;
+  Stream stream({[&](Contact&& contact) { result.contacts.push_back(std::move(contact)); },
+                 [&](const InputError& notice) { result.notices.push_back(notice); }});
+  result.error = ForEachLine(bytes, "", [&](int number, std::string_view text) { stream.Feed(number, text); });
+  if (!result.error) result.error = Finished([&] { stream.Finish(); });
+  if (result.error) result.contacts.clear();
+  return result;
+}
 
 // "the text is not UTF-8", with the encoding the bytes most likely are and how to name it.
 std::string NotUtf8(std::string_view bytes);

@@ -431,14 +431,6 @@ CardStream::~CardStream() = default;
 void CardStream::Feed(int number, std::string_view text) { reader_->Feed(number, text); }
 void CardStream::Finish() { reader_->Finish(); }
 
-ReadResult ReadCards(std::string_view bytes) {
-  ReadResult result;
-  CardStream cards({[&](Contact&& contact) { result.contacts.push_back(std::move(contact)); },
-                    [&](const InputError& notice) { result.notices.push_back(notice); }});
-  result.error = textinput::ForEachLine(bytes, "", [&](int number, std::string_view text) { cards.Feed(number, text); });
-  if (!result.error) result.error = textinput::Finished([&] { cards.Finish(); });
-  if (result.error) result.contacts.clear();
-  return result;
-}
+ReadResult ReadCards(std::string_view bytes) { return textinput::ReadWhole<CardStream>(bytes); }
 
 }  // namespace recport::vcard

@@ -59,10 +59,7 @@ void ShowSortingWindow(const Order& order) {
 // one mapping of the data file. The list file is printed and deleted again, so the scratch
 // file need not survive a crash.
 void WriteScratchFile(const Order& order) {
-  const sorttable::MappedSources records(sorttable::Sources{phonefile::DataFileName});
-  sorttable::SortTable table = sorttable::ReadKeys(order.keyOf, records);
-  sorttable::ExchangeSort(table);
-  sorttable::WriteInTableOrder(table, order.scratchFile, sorttable::Durability::Cached, records);
+  sorttable::WriteSorted({phonefile::DataFileName}, order.keyOf, order.scratchFile, sorttable::Durability::Cached);
 }
 
 // The texts one after another, in `line`, which the caller keeps from line to line.
