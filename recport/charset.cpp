@@ -210,16 +210,22 @@ std::string ToCodePage(std::string_view utf8) {
   return plainLetters.Within([&] { return toCodePage.Convert(clean); });
 }
 
-std::string Printable(std::string_view utf8) {
+// A byte that begins no whole character (in a file or folder name, say) is shown as "?" too:
+// a lone 80h-9Fh is a control to a terminal that takes bytes as they come.
+std::string Printable(std::string_view text) {
   std::string shown;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto byte = static_cast<unsigned char>(utf8[i]);
-    const std::size_t control = byte < 0x20 || byte == 0x7F ? 1 : UnicodeControlAt(utf8, i);
-    if (control == 0) {
-      shown += utf8[i++];
-    } else {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const std::size_t control = byte < 0x20 || byte == 0x7F ? 1 : UnicodeControlAt(text, i);
+    const std::optional<utf8::Character> character =
+        control == 0 && byte >= 0x80 ? utf8::First(text.substr(i)) : std::nullopt;
+    const std::size_t length = byte < 0x80 ? 1 : character ? character->length : 0;
+    if (control != 0 || length == 0) {
       shown += '?';
-      i += control;
+      i += std::max<std::size_t>(control, 1);
+    } else {
+      shown.append(text.substr(i, length));
+      i += length;
     }
   }
   return shown;

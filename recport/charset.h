@@ -17,7 +17,8 @@ std::string ToUtf8(std::string_view codePage);
 // dropped, so none reaches a field.
 std::string ToCodePage(std::string_view utf8);
 
-// The text with "?" for each control character (C0, DEL, C1), safe to show on a terminal.
+// The text with "?" for each control character (C0, DEL, C1) and each byte that begins no
+// whole UTF-8 character, safe to show on a terminal.
 std::string Printable(std::string_view utf8);
 
 // Where the first byte lies that is not part of valid UTF-8, if any.

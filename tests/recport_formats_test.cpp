@@ -73,6 +73,7 @@ TEST(RecportCharset, FindsTheFirstByteThatIsNotUtf8) {
 
 TEST(RecportCharset, PrintableShowsControlsAsQuestionMarks) {
   EXPECT_EQ(charset::Printable("a\x1B]0;x\x07 b\u009B1m é"), "a?]0;x? b?1m é");
+  EXPECT_EQ(charset::Printable("/tmp/x\x9B" "2J/caf\xE9/\xC3"), "/tmp/x?2J/caf?/?") << "bytes that begin no character";
 }
 
 // ---- vCard ----
