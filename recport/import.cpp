@@ -290,8 +290,8 @@ int Import(const Options& options) {
     return BadInput;
   }
   if (!lock->Held()) {
-    Complain("another program has the phone book in " + Here() +
-             " open for writing; nothing was imported. Try again when it has ended.");
+    const int error = lock->Error();
+    Complain(LockRefusal(error) + "; nothing was imported" + (error == 0 ? ". Try again when it has ended." : ""));
     return BadInput;
   }
   Tally tally(false);

@@ -32,4 +32,10 @@ std::string BookOpenFailure(int errorCode) {
   return "cannot read " + std::string(phonefile::DataFileName) + " in " + here + ": " + std::strerror(errorCode);
 }
 
+std::string LockRefusal(int lockError) {
+  if (lockError == 0) return "another program has the phone book in " + Here() + " open for writing";
+  return "cannot lock the phone book in " + Here() + ": " + std::string(phonefile::LockFileName) + ": " +
+         std::strerror(lockError);
+}
+
 }  // namespace recport

@@ -260,7 +260,8 @@ int SyncHere(const Options& options, const std::string& caFile) {
   if (!options.dryRun) {
     lock.emplace();
     if (!lock->Held()) {
-      Complain("another program has the phone book in " + Here() + " open for writing; try the sync again when it has ended");
+      const int error = lock->Error();
+      Complain(LockRefusal(error) + (error == 0 ? "; try the sync again when it has ended" : ""));
       return BadInput;
     }
   }

@@ -14,6 +14,7 @@
 #include "tests/support/records.h"
 #include "tests/support/recportfixture.h"
 #include "tests/support/screentest.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -239,6 +240,23 @@ TEST_F(RecportTest, APhoneBookOpenForWritingElsewhereIsLeftAlone) {
   editor.Unlock();
   EXPECT_EQ(Recport({"import", "--csv", "in.csv"}), 0) << err;
   EXPECT_EQ(records::LastNamesInDataFile(), (std::vector<std::string>{"New", "Old"}));
+}
+
+// Where no lock file can be made, waiting for another program would not help: the message
+// says what fails instead.
+TEST_F(RecportTest, AFolderWhereNoLockCanBeTakenIsNamedAsSuch) {
+  WriteFile("in.csv", Header + "a,new,,,,,,,,,\r\n");
+  ::chmod(directory.c_str(), 0555);
+  const int result = support::RunUnprivileged([&] {
+    const int code = Recport({"import", "--csv", "in.csv"});
+    return err == "recport: cannot lock the phone book in " + directory.string() +
+                      ": VELDOR{}.LCK: Permission denied; nothing was imported\n"
+               ? code
+               : 50;
+  });
+  ::chmod(directory.c_str(), 0755);
+  EXPECT_EQ(result, 1);
+  EXPECT_FALSE(dosfile::Exists(phonefile::DataFileName));
 }
 
 TEST_F(RecportTest, ADamagedDataFileIsNotImportedIntoAndExportedInPart) {
